@@ -1,0 +1,7 @@
+#include "engine/core/Engine.h"
+int main() {
+  Engine e;
+  e.Boot();
+  e.RunFrames(10);
+  return 0;
+}

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "engine/core/Engine.h"
+TEST(Smoke, Frame) { Engine e; e.RunFrame(); EXPECT_EQ(Time::frameCount(), 1); }
