@@ -518,6 +518,12 @@ void Engine::RequestUnload(Scene* scene, AsyncOperationPtr op) {
   sceneRequests_.push_back({SceneRequest::Unload, "", LoadSceneMode::Additive, scene, std::move(op)});
 }
 
+bool Engine::IsUnloadPending(const Scene* scene) const {
+  for (const auto& r : sceneRequests_)
+    if (r.kind == SceneRequest::Unload && r.scene == scene) return true;
+  return false;
+}
+
 void Engine::ApplySceneRequests() {
   if (sceneRequests_.empty()) return;
   auto requests = std::move(sceneRequests_);

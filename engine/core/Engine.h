@@ -80,6 +80,7 @@ class Engine {
   void SetActiveScene(Scene* s) { activeScene_ = s; }
   void RequestLoad(const std::string& name, LoadSceneMode mode, AsyncOperationPtr op);
   void RequestUnload(Scene* scene, AsyncOperationPtr op);
+  bool IsUnloadPending(const Scene* scene) const;
   // Loads a scene document now (tests and tools); Single replaces the others.
   Scene* LoadSceneNow(const std::string& name, LoadSceneMode mode);
 

@@ -17,7 +17,11 @@ AsyncOperationPtr SceneManager::LoadSceneAsync(const std::string& name, LoadScen
 }
 
 AsyncOperationPtr SceneManager::UnloadSceneAsync(const std::string& name) {
-  return UnloadSceneAsync(GetSceneByName(name));
+  // Two unloads of one name in a frame take two copies, not the same one twice.
+  Engine& e = Engine::Current();
+  for (const auto& s : e.scenes())
+    if (s->name() == name && s->isLoaded() && !e.IsUnloadPending(s.get())) return UnloadSceneAsync(s.get());
+  return UnloadSceneAsync(static_cast<Scene*>(nullptr));
 }
 
 AsyncOperationPtr SceneManager::UnloadSceneAsync(Scene* scene) {

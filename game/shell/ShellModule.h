@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the app shell's component types.
+void RegisterShellComponents();
