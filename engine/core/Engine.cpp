@@ -190,6 +190,7 @@ void Engine::RunFrame() {
   routines_.OnUpdateBegin();
   RunPass(1, &Behaviour::Update);
   routines_.ResumeFrame(t.time);
+  for (auto& s : systems_) s->AfterUpdate();
   RunPass(2, &Behaviour::LateUpdate);
   for (auto& s : systems_) s->Render();
 

@@ -9,6 +9,7 @@ class EngineSystem {
   virtual void PollInput() {}                 // 1. start of frame
   virtual void PhysicsStep(float /*dt*/) {}   // 3. after FixedUpdate
   virtual void AfterPhysicsStep() {}          // 3. transform sync, contacts
+  virtual void AfterUpdate() {}               // 5. after Update and the frame's routines, before LateUpdate
   virtual void Render() {}                    // 7.
   virtual void EndOfFrame() {}                // 8. after deferred destroys and scene changes
   virtual void OnSceneUnloading() {}          // before a scene's objects are destroyed

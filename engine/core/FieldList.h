@@ -1,4 +1,7 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -16,12 +19,17 @@ class FieldList {
   FieldList& Add(const char* name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>);
     M T::*m = member;
-    fields.push_back(FieldInfo{
-        name,
-        [m](void* self, const nlohmann::json& j, ReadContext& ctx) { FieldCodec<M>::Read(j, static_cast<T*>(self)->*m, ctx); },
-        [m](const void* s, void* d, const CloneMap& map) {
-          FieldCodec<M>::Copy(static_cast<const T*>(s)->*m, static_cast<T*>(d)->*m, map);
-        }});
+    FieldInfo info;
+    info.name = name;
+    info.read = [m](void* self, const nlohmann::json& j, ReadContext& ctx) {
+      FieldCodec<M>::Read(j, static_cast<T*>(self)->*m, ctx);
+    };
+    info.copy = [m](const void* s, void* d, const CloneMap& map) {
+      FieldCodec<M>::Copy(static_cast<const T*>(s)->*m, static_cast<T*>(d)->*m, map);
+    };
+    AddNumericAccess<M>(info, [m](const void* s) -> const M& { return static_cast<const T*>(s)->*m; },
+                        [m](void* s, const auto& v) { static_cast<T*>(s)->*m = v; });
+    fields.push_back(std::move(info));
     return *this;
   }
 
@@ -29,17 +37,21 @@ class FieldList {
   template <class C, class V, class SetArg>
   FieldList& Property(const char* name, V (C::*get)() const, void (C::*set)(SetArg)) {
     using Value = std::remove_cvref_t<V>;
-    fields.push_back(FieldInfo{name,
-                               [set](void* self, const nlohmann::json& j, ReadContext& ctx) {
-                                 Value v{};
-                                 FieldCodec<Value>::Read(j, v, ctx);
-                                 (static_cast<T*>(self)->*set)(v);
-                               },
-                               [get, set](const void* s, void* d, const CloneMap& map) {
-                                 Value v{};
-                                 FieldCodec<Value>::Copy((static_cast<const T*>(s)->*get)(), v, map);
-                                 (static_cast<T*>(d)->*set)(v);
-                               }});
+    FieldInfo info;
+    info.name = name;
+    info.read = [set](void* self, const nlohmann::json& j, ReadContext& ctx) {
+      Value v{};
+      FieldCodec<Value>::Read(j, v, ctx);
+      (static_cast<T*>(self)->*set)(v);
+    };
+    info.copy = [get, set](const void* s, void* d, const CloneMap& map) {
+      Value v{};
+      FieldCodec<Value>::Copy((static_cast<const T*>(s)->*get)(), v, map);
+      (static_cast<T*>(d)->*set)(v);
+    };
+    AddNumericAccess<Value>(info, [get](const void* s) -> Value { return (static_cast<const T*>(s)->*get)(); },
+                            [set](void* s, const auto& v) { (static_cast<T*>(s)->*set)(v); });
+    fields.push_back(std::move(info));
     return *this;
   }
 
@@ -66,6 +78,31 @@ class FieldList {
 
   std::vector<FieldInfo> fields;
   std::unordered_map<std::string, MethodInfo> methods;
+
+ private:
+  // Fills the animation accessors for number, bool and colour fields.
+  template <class V, class Get, class Set>
+  static void AddNumericAccess(FieldInfo& info, Get get, Set set) {
+    if constexpr (std::is_same_v<V, bool>) {
+      info.getFloat = [get](const void* s) { return get(s) ? 1.0f : 0.0f; };
+      info.setFloat = [set](void* s, float v) { set(s, V{v >= 0.5f}); };
+    } else if constexpr (std::is_integral_v<V> && sizeof(V) <= sizeof(int)) {
+      info.getFloat = [get](const void* s) { return static_cast<float>(get(s)); };
+      info.setFloat = [set](void* s, float v) {
+        // Clamped before the cast: an out-of-range float to int is undefined.
+        const double r = std::nearbyint(static_cast<double>(v));
+        const double lo = static_cast<double>(std::numeric_limits<V>::lowest());
+        const double hi = static_cast<double>(std::numeric_limits<V>::max());
+        set(s, static_cast<V>(std::isnan(r) ? 0.0 : std::clamp(r, lo, hi)));
+      };
+    } else if constexpr (std::is_floating_point_v<V>) {
+      info.getFloat = [get](const void* s) { return static_cast<float>(get(s)); };
+      info.setFloat = [set](void* s, float v) { set(s, static_cast<V>(v)); };
+    } else if constexpr (std::is_same_v<V, Color>) {
+      info.getColor = [get](const void* s) { return get(s); };
+      info.setColor = [set](void* s, const Color& v) { set(s, V{v}); };
+    }
+  }
 };
 
 template <class T>

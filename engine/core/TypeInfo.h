@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/math/Color.h"
+
 class Component;
 class GameObject;
 class Object;
@@ -33,6 +35,12 @@ struct FieldInfo {
   std::string name;
   std::function<void(void* self, const nlohmann::json& value, ReadContext& ctx)> read;
   std::function<void(const void* src, void* dst, const CloneMap& map)> copy;
+  // Numeric access for animation: set for float, int and bool fields (ints
+  // round, bools read true from 0.5 up), and for Color fields. Empty otherwise.
+  std::function<float(const void* self)> getFloat;
+  std::function<void(void* self, float value)> setFloat;
+  std::function<Color(const void* self)> getColor;
+  std::function<void(void* self, const Color& value)> setColor;
 };
 
 using MethodArg = std::variant<std::monostate, bool, int, float, std::string>;
