@@ -179,6 +179,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 ps = pa ? pa->lossyScale() : Vector3::one();
     localScale_ = {ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z};
   }
+  OnParentChanged(worldPositionStays);
   if (go->scene_ && go->scene_->live() && Engine::HasCurrent()) Engine::Current().OnActiveChanged(go);
   NotifyChanged();
 }

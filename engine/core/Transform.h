@@ -66,6 +66,8 @@ class Transform : public Component {
  protected:
   // Subclasses (RectTransform) extend change handling.
   virtual void OnLocalChanged() {}
+  // After SetParent moved this transform (before the change is announced).
+  virtual void OnParentChanged(bool /*worldPositionStays*/) {}
   void NotifyChanged();
 
  private:
