@@ -41,8 +41,10 @@ class SingletonBehaviour : public Behaviour {
     static Ref<T> slot;
     return slot;
   }
+  // The slot is a weak handle, so a destroyed instance reads as empty here
+  // even if its destruction handler never ran.
   static void FindInstance() {
-    if (instance()) return;
+    if (instance() || !Engine::HasCurrent()) return;
     instance() = Engine::Current().FindObjectOfType<T>();
   }
 };
