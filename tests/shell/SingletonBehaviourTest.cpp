@@ -146,11 +146,13 @@ TEST_F(SingletonTest, ManagerInAnUnloadedSceneIsFoundAgainOrReportedMissing) {
   engine->RunFrame();
   PlainManager* first = PlainManager::Instance();
   ASSERT_NE(first, nullptr);
+  const ObjectId firstId = first->GetInstanceID();
   SceneManager::LoadScene("Single");
   engine->RunFrame();
   PlainManager* second = PlainManager::Instance();
   ASSERT_NE(second, nullptr);
-  EXPECT_NE(second->GetInstanceID(), first->GetInstanceID());
+  EXPECT_NE(second->GetInstanceID(), firstId);
+  EXPECT_EQ(Object::Resolve(firstId), nullptr) << "the first copy went with its scene";
   EXPECT_EQ(CheckingManager::Instance()->gameObject(), second->gameObject())
       << "with no persistent copy, the reloaded one registers";
 
