@@ -1,0 +1,25 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// Text <-> Base64 text under AES-128-CBC with PKCS#7 padding. Every call to
+// Encrypt draws a fresh random 16-byte IV; the stored form is Base64 of
+// IV + cipher text. The key is the first 16 bytes of the UTF-8 key text,
+// which must be at least 16 bytes long. Key material is never logged or put
+// into exception messages.
+class AesStringCipher {
+ public:
+  static std::string Encrypt(std::string_view plainText, std::string_view keyText);
+  // Throws CipherError for bad Base64, a short or misaligned body, bad
+  // padding (wrong key, damage) or a result that is not UTF-8.
+  static std::string Decrypt(std::string_view cipherText, std::string_view keyText);
+
+  static constexpr size_t KeySize = 16;
+  static constexpr size_t BlockSize = 16;
+};
+
+class CipherError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the data subsystem's component types.
+void RegisterDataComponents();
