@@ -1,0 +1,59 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/input/InputSource.h"
+
+// Timed input read from a text file, for tests and `pathpaw --headless --input FILE`.
+//
+// One event per line: WHEN ACTION ARGS. '#' starts a comment; blank lines are skipped.
+//   WHEN   a frame number (Time.frameCount; the first frame is 1), or
+//          seconds of real time since start with an "s" suffix ("1.5s": the
+//          first frame at or after it).
+//   tap X Y                 press at WHEN, release one frame later
+//   press X Y               primary pointer goes down
+//   move X Y [X Y ...]      pointer moves; the first point at WHEN, each
+//                           further point one frame later
+//   release [X Y]           pointer goes up (where it is, or at X Y)
+//   drag X Y X Y [X Y ...]  press at the first point, one point per frame,
+//                           release one frame after the last point
+//   key NAME                key down at WHEN, up one frame later
+//   keydown NAME, keyup NAME
+//   quit                    asks the engine to stop
+// X and Y are pixels of the render resolution with the origin at the bottom
+// left (like Input.mousePosition), or percentages of the screen ("50%").
+// NAME is a KeyCode name: Escape, Return, Space, A, Alpha1, F11, ...
+// Events of one frame apply in file order.
+class ScriptInputSource : public InputSource {
+ public:
+  // Throws std::runtime_error "<origin>:<line>: <reason>" on a bad line.
+  explicit ScriptInputSource(const std::string& text, const std::string& origin = "input script");
+  static std::unique_ptr<ScriptInputSource> FromFile(const std::filesystem::path& file);
+
+  void Poll(const InputPollTime& now, std::vector<InputEvent>& out) override;
+  bool finished() const override;
+  size_t stepCount() const { return steps_.size(); }
+
+ private:
+  struct Coord {
+    float value = 0;
+    bool percent = false;
+  };
+  struct Step {
+    bool bySeconds = false;
+    long long frame = 0;
+    double seconds = 0;
+    int offset = 0;  // frames after WHEN
+    InputEvent::Type type;
+    Coord x, y;
+    bool hasPoint = false;
+    KeyCode key = KeyCode::None;
+    enum class Phase { Waiting, Armed, Done } phase = Phase::Waiting;
+    long long fireFrame = 0;
+  };
+  void Parse(const std::string& text, const std::string& origin);
+
+  std::vector<Step> steps_;
+  Vector2 lastPointer_;
+};

@@ -1,0 +1,195 @@
+#include "engine/render/Batch2D.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/GL.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture2D.h"
+
+namespace {
+constexpr size_t MaxBatchVertices = 1 << 16;
+}
+
+Batch2D::Batch2D() = default;
+Batch2D::~Batch2D() { ReleaseDevice(); }
+
+void Batch2D::ReleaseDevice() {
+  if (vao_ && generation_ == GraphicsDevice::generation() && GraphicsDevice::available()) {
+    GLuint a = vao_, b[2] = {vbo_, ibo_};
+    glDeleteVertexArrays(1, &a);
+    glDeleteBuffers(2, b);
+  }
+  vao_ = vbo_ = ibo_ = 0;
+  vertices_.clear();
+  indices_.clear();
+  slotCount_ = 0;
+  material_ = nullptr;
+}
+
+void Batch2D::SetDefaultShader(std::shared_ptr<Shader> shader) {
+  Flush();
+  defaultShader_ = std::move(shader);
+}
+
+Matrix4x4 Batch2D::PixelProjection(float width, float height) {
+  return Matrix4x4::Ortho(0.0f, width, 0.0f, height, -1000.0f, 1000.0f);
+}
+
+void Batch2D::SetViewProjection(const Matrix4x4& vp) {
+  if (vp.m == viewProj_.m) return;
+  Flush();
+  viewProj_ = vp;
+}
+
+void Batch2D::SetClipRect(std::optional<Rect> clip) {
+  if (clip.has_value() == clip_.has_value() && (!clip || *clip == *clip_)) return;
+  Flush();
+  clip_ = clip;
+}
+
+float Batch2D::Prepare(Texture* texture, Material* material, size_t count) {
+  if (!texture) texture = Texture2D::whiteTexture().get();
+  if (material != material_ || vertices_.size() + count > MaxBatchVertices) {
+    Flush();
+    material_ = material;
+  }
+  if (material_) {
+    // A custom material samples one texture as _MainTex.
+    if (slotCount_ == 1 && slots_[0] != texture) Flush();
+    material_ = material;
+    slots_[0] = texture;
+    slotCount_ = 1;
+    return 0.0f;
+  }
+  for (int i = 0; i < slotCount_; ++i)
+    if (slots_[i] == texture) return static_cast<float>(i);
+  if (slotCount_ == MaxTextureSlots) Flush();
+  slots_[slotCount_] = texture;
+  return static_cast<float>(slotCount_++);
+}
+
+void Batch2D::DrawQuad(const Vector3 (&c)[4], const Rect& uv, Color32 color, Texture* texture, Material* material) {
+  float slot = Prepare(texture, material, 4);
+  const uint32_t base = static_cast<uint32_t>(vertices_.size());
+  const Vector2 uvs[4] = {{uv.x, uv.y}, {uv.x, uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.y}};
+  for (int i = 0; i < 4; ++i)
+    vertices_.push_back({c[i].x, c[i].y, c[i].z, uvs[i].x, uvs[i].y, color.r, color.g, color.b, color.a, slot});
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
+}
+
+void Batch2D::DrawRect(const Rect& r, const Rect& uv, Color32 color, Texture* texture, Material* material) {
+  const Vector3 c[4] = {{r.x, r.y, 0}, {r.x, r.yMax(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMax(), r.y, 0}};
+  DrawQuad(c, uv, color, texture, material);
+}
+
+void Batch2D::DrawTriangles(std::span<const Vertex2D> v, std::span<const uint32_t> idx, Texture* texture,
+                            Material* material) {
+  if (v.empty() || idx.empty()) return;
+  if (v.size() > MaxBatchVertices) {
+    Log::Error("Batch2D: " + std::to_string(v.size()) + " vertices in one call is more than a batch holds");
+    return;
+  }
+  float slot = Prepare(texture, material, v.size());
+  const uint32_t base = static_cast<uint32_t>(vertices_.size());
+  for (const auto& x : v)
+    vertices_.push_back({x.position.x, x.position.y, x.position.z, x.uv.x, x.uv.y, x.color.r, x.color.g, x.color.b,
+                         x.color.a, slot});
+  for (uint32_t i : idx) {
+    if (i >= v.size()) {
+      // A bad index would read another draw's vertices: drop the whole call.
+      vertices_.resize(base);
+      Log::Error("Batch2D: index " + std::to_string(i) + " outside " + std::to_string(v.size()) + " vertices");
+      return;
+    }
+  }
+  for (uint32_t i : idx) indices_.push_back(base + i);
+}
+
+bool Batch2D::EnsureBuffers() {
+  if (vao_ && generation_ == GraphicsDevice::generation()) {
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    return true;
+  }
+  generation_ = GraphicsDevice::generation();
+  GLuint a, b[2];
+  glGenVertexArrays(1, &a);
+  glGenBuffers(2, b);
+  vao_ = a;
+  vbo_ = b[0];
+  ibo_ = b[1];
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  const GLsizei stride = sizeof(GpuVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, r)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, slot)));
+  return true;
+}
+
+void Batch2D::Flush() {
+  if (indices_.empty() || !GraphicsDevice::available()) {
+    vertices_.clear();
+    indices_.clear();
+    slotCount_ = 0;
+    return;
+  }
+  Shader* shader = material_ ? material_->shader().get() : defaultShader_.get();
+  bool ok = false;
+  if (material_) {
+    ok = material_->Apply(1);
+  } else if (shader) {
+    ok = shader->Use();
+  } else if (!reportedMissingShader_) {
+    reportedMissingShader_ = true;
+    Log::Error("Batch2D: no default shader (Shaders/Sprite) to draw with");
+  }
+  if (ok) {
+    if (int loc = shader->UniformLocation("_ViewProj"); loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, viewProj_.data());
+    if (material_) {
+      slots_[0]->Bind(0);
+      if (int loc = shader->UniformLocation("_MainTex"); loc >= 0) glUniform1i(loc, 0);
+    } else {
+      GLint units[MaxTextureSlots];
+      for (int i = 0; i < MaxTextureSlots; ++i) {
+        units[i] = i;
+        if (i < slotCount_) slots_[i]->Bind(i);
+      }
+      if (int loc = shader->UniformLocation("_Textures"); loc >= 0) glUniform1iv(loc, MaxTextureSlots, units);
+    }
+    if (clip_) {
+      glEnable(GL_SCISSOR_TEST);
+      const int x0 = static_cast<int>(std::floor(clip_->x)), y0 = static_cast<int>(std::floor(clip_->y));
+      const int x1 = static_cast<int>(std::ceil(clip_->xMax())), y1 = static_cast<int>(std::ceil(clip_->yMax()));
+      glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    EnsureBuffers();
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GpuVertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)), indices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
+    GraphicsDevice::CountDraw(static_cast<int>(indices_.size() / 3));
+    ++GraphicsDevice::stats().batches;
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  vertices_.clear();
+  indices_.clear();
+  slotCount_ = 0;
+}

@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/render/Color32.h"
+
+class Material;
+class Shader;
+class Texture;
+
+// One vertex of 2D geometry, already in the space of the current
+// view-projection (world units under a camera, pixels in screen space).
+struct Vertex2D {
+  Vector3 position;
+  Vector2 uv;
+  Color32 color;
+};
+
+// Collects textured, coloured triangles and draws them in as few GL calls as
+// the state allows. With the default material up to eight textures share one
+// draw; a custom material, a new clip rectangle, a new view-projection or a
+// full buffer starts a new one. Textures and materials passed in must stay
+// alive until the next Flush() (the renderer flushes at the end of every
+// camera and of every canvas hook).
+class Batch2D {
+ public:
+  static constexpr int MaxTextureSlots = 8;
+
+  Batch2D();
+  ~Batch2D();
+  Batch2D(const Batch2D&) = delete;
+  Batch2D& operator=(const Batch2D&) = delete;
+
+  // The shader of untextured/default-material draws (content "Shaders/Sprite").
+  void SetDefaultShader(std::shared_ptr<Shader> shader);
+  void SetViewProjection(const Matrix4x4& viewProj);
+  const Matrix4x4& viewProjection() const { return viewProj_; }
+  // Pixel space of a target of the given size: origin bottom-left, y up.
+  static Matrix4x4 PixelProjection(float width, float height);
+  // Draws outside this rectangle (target pixels, origin bottom-left) are cut.
+  void SetClipRect(std::optional<Rect> clip);
+  const std::optional<Rect>& clipRect() const { return clip_; }
+
+  // Corners in order bottom-left, top-left, top-right, bottom-right; uv is the
+  // texture rectangle (0..1) mapped onto them. A null texture draws plain colour.
+  void DrawQuad(const Vector3 (&corners)[4], const Rect& uv, Color32 color, Texture* texture,
+                Material* material = nullptr);
+  // An axis-aligned rectangle in the current space.
+  void DrawRect(const Rect& rect, const Rect& uv, Color32 color, Texture* texture, Material* material = nullptr);
+  void DrawTriangles(std::span<const Vertex2D> vertices, std::span<const uint32_t> indices, Texture* texture,
+                     Material* material = nullptr);
+  void Flush();
+  // Drops GL objects (the context is about to go).
+  void ReleaseDevice();
+
+ private:
+  struct GpuVertex {
+    float x, y, z, u, v;
+    uint8_t r, g, b, a;
+    float slot;
+  };
+  // Starts (or continues) the batch for this texture/material; returns the slot.
+  float Prepare(Texture* texture, Material* material, size_t vertexCount);
+  bool EnsureBuffers();
+
+  std::shared_ptr<Shader> defaultShader_;
+  Matrix4x4 viewProj_;
+  std::optional<Rect> clip_;
+  std::vector<GpuVertex> vertices_;
+  std::vector<uint32_t> indices_;
+  Texture* slots_[MaxTextureSlots] = {};
+  int slotCount_ = 0;
+  Material* material_ = nullptr;
+  uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0, generation_ = 0;
+  bool reportedMissingShader_ = false;
+};

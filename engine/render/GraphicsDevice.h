@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+// The GL context's bookkeeping: whether one is current, its generation (GL
+// names from an earlier context are never deleted in a later one) and the
+// per-frame counters that benchmarks and tests read.
+struct RenderStats {
+  int drawCalls = 0;
+  int triangles = 0;
+  int batches = 0;        // 2D batches flushed
+  int textureBinds = 0;
+};
+
+class GraphicsDevice {
+ public:
+  static bool available() { return current_ != 0; }
+  static uint32_t generation() { return current_; }
+  // The window calls these around the life of its context.
+  static void OnContextCreated();
+  static void OnContextDestroyed();
+
+  static RenderStats& stats() { return stats_; }
+  static void ResetStats() { stats_ = {}; }
+  static void CountDraw(int triangles) {
+    ++stats_.drawCalls;
+    stats_.triangles += triangles;
+  }
+  // Logs the GL error state (if any) with a place name; true when clean.
+  static bool CheckError(const char* where);
+
+ private:
+  static inline uint32_t current_ = 0;
+  static inline uint32_t lastGeneration_ = 0;
+  static inline RenderStats stats_{};
+};

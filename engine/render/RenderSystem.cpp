@@ -1,0 +1,332 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/EventPump.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GL.h"
+#include "engine/render/GUI.h"
+#include "engine/render/RegisterRender.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Shader.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/Texture2D.h"
+
+namespace {
+RenderSystem* g_current = nullptr;
+}
+
+Color32 FrameImage::at(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return Color32(0, 0, 0, 0);
+  return pixels[static_cast<size_t>(y) * width + x];
+}
+
+RenderSystem::RenderSystem(const WindowOptions& options) {
+  window_ = std::make_unique<Window>(options);
+  g_current = this;
+  EventPump::ResetFrameGuard();
+  Screen::Reset();
+  if (Engine::HasCurrent()) RegisterRenderAssetTypes(Engine::Current().assets());
+  ApplySettings();
+  dpi_ = window_->dpi();
+  Screen::SetNativeSize(window_->drawableWidth(), window_->drawableHeight(), dpi_);
+  batch_.SetDefaultShader(Shader::Find("Sprite"));
+  lastFrameEnd_ = std::chrono::steady_clock::now();
+}
+
+RenderSystem::~RenderSystem() {
+  batch_.ReleaseDevice();
+  scaledTarget_.reset();
+  if (g_current == this) g_current = nullptr;
+  window_.reset();
+}
+
+RenderSystem* RenderSystem::Current() { return g_current; }
+
+void RenderSystem::ApplySettings() {
+  if (!Engine::HasCurrent()) return;
+  const std::string root = Engine::Current().contentRoot().string();
+  SortingLayer::LoadSettings(root);
+  // Safe-area insets (left, right, top, bottom) in window pixels: a desktop
+  // setting, overridable by PATHPAW_SAFE_AREA="l,r,t,b".
+  float inset[4] = {0, 0, 0, 0};
+  if (std::ifstream in(root + "/settings/screen.json"); in) {
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_object() && j.contains("safeAreaInsets") && j["safeAreaInsets"].is_array() &&
+        j["safeAreaInsets"].size() == 4) {
+      for (int i = 0; i < 4; ++i)
+        if (j["safeAreaInsets"][i].is_number()) inset[i] = j["safeAreaInsets"][i].get<float>();
+    } else if (!j.is_object()) {
+      Log::Error("settings/screen.json is not a JSON object");
+    }
+  }
+  if (const char* env = std::getenv("PATHPAW_SAFE_AREA"); env && *env) {
+    std::stringstream ss(env);
+    std::string part;
+    float v[4];
+    int n = 0;
+    while (n < 4 && std::getline(ss, part, ',')) {
+      char* end = nullptr;
+      v[n] = std::strtof(part.c_str(), &end);
+      if (end == part.c_str()) break;
+      ++n;
+    }
+    if (n == 4)
+      std::copy(v, v + 4, inset);
+    else
+      Log::Error("PATHPAW_SAFE_AREA must be four numbers: left,right,top,bottom");
+  }
+  Screen::SetSafeAreaInsets(inset[0], inset[1], inset[2], inset[3]);
+}
+
+void RenderSystem::PollInput() {
+  EventPump::Pump();
+  int fs = Screen::TakeFullScreenRequest();
+  if (fs >= 0) window_->SetFullscreen(fs == 1);
+  Screen::SetNativeSize(window_->drawableWidth(), window_->drawableHeight(), dpi_);
+  Screen::SetFullScreenState(window_->fullscreen());
+  Input::SetPointerSpace({static_cast<float>(window_->width()), static_cast<float>(window_->height())},
+                         {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
+}
+
+int RenderSystem::AddCanvasHook(int order, CanvasHook hook) {
+  canvasHooks_.push_back({nextHookId_, order, std::move(hook), {}});
+  std::stable_sort(canvasHooks_.begin(), canvasHooks_.end(), [](const Hook& a, const Hook& b) { return a.order < b.order; });
+  return nextHookId_++;
+}
+void RenderSystem::RemoveCanvasHook(int id) {
+  std::erase_if(canvasHooks_, [id](const Hook& h) { return h.id == id; });
+}
+int RenderSystem::AddCameraHook(int order, CameraHook hook) {
+  cameraHooks_.push_back({nextHookId_, order, {}, std::move(hook)});
+  std::stable_sort(cameraHooks_.begin(), cameraHooks_.end(), [](const Hook& a, const Hook& b) { return a.order < b.order; });
+  return nextHookId_++;
+}
+void RenderSystem::RemoveCameraHook(int id) {
+  std::erase_if(cameraHooks_, [id](const Hook& h) { return h.id == id; });
+}
+
+void RenderSystem::RequestScreenshot(std::filesystem::path file) { screenshots_.push_back(std::move(file)); }
+
+void RenderSystem::BindScreenTarget() {
+  glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer_);
+  glViewport(0, 0, Screen::width(), Screen::height());
+}
+
+void RenderSystem::RenderCamera(Camera& cam) {
+  if (cam.targetTexture) {
+    if (!cam.targetTexture->BindAsTarget()) return;
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer_);
+  }
+  const Rect pr = cam.pixelRect();
+  const int x = static_cast<int>(std::lround(pr.x)), y = static_cast<int>(std::lround(pr.y));
+  const int w = static_cast<int>(std::lround(pr.width)), h = static_cast<int>(std::lround(pr.height));
+  if (w <= 0 || h <= 0) return;
+  glViewport(x, y, w, h);
+  if (cam.clearFlags != CameraClearFlags::Nothing) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    GLbitfield bits = GL_DEPTH_BUFFER_BIT;
+    if (cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox) {
+      const Color& c = cam.backgroundColor;
+      glClearColor(c.r, c.g, c.b, c.a);
+      bits |= GL_COLOR_BUFFER_BIT;
+    }
+    glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+  }
+
+  const Matrix4x4 view = cam.worldToCameraMatrix();
+  const Matrix4x4 proj = cam.projectionMatrix();
+  RenderContext ctx{batch_, cam, view, proj, proj * view};
+
+  struct Item {
+    Renderer* r;
+    int bucket;
+    float distance;
+  };
+  std::vector<Item> items;
+  items.reserve(Renderer::all().size());
+  const int mask = cam.cullingMask;
+  for (Renderer* r : Renderer::all()) {
+    const int layer = r->gameObject()->layer();
+    if (layer < 0 || layer > 31 || !((static_cast<unsigned>(mask) >> layer) & 1u)) continue;
+    const float d = -view.MultiplyPoint3x4(r->transform()->position()).z;
+    items.push_back({r, r->renderQueue() < 2500 ? 0 : 1, d});
+  }
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.bucket != b.bucket) return a.bucket < b.bucket;
+    if (a.bucket == 0) return a.distance < b.distance;  // opaque: near first
+    if (a.r->sortingLayerValue() != b.r->sortingLayerValue()) return a.r->sortingLayerValue() < b.r->sortingLayerValue();
+    if (a.r->sortingOrder() != b.r->sortingOrder()) return a.r->sortingOrder() < b.r->sortingOrder();
+    if (a.distance != b.distance) return a.distance > b.distance;  // far first
+    return a.r->enableSequence() < b.r->enableSequence();
+  });
+
+  batch_.SetViewProjection(ctx.viewProj);
+  batch_.SetClipRect(std::nullopt);
+  for (const Item& it : items) {
+    try {
+      it.r->Draw(ctx);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("exception drawing ") + it.r->gameObject()->path() + ": " + e.what());
+    }
+  }
+  for (auto& h : cameraHooks_) h.camera(ctx);
+  batch_.Flush();
+}
+
+void RenderSystem::RunCanvasHooks() {
+  if (canvasHooks_.empty()) return;
+  BindScreenTarget();
+  const float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
+  // Copy: a hook may add or remove hooks.
+  auto hooks = canvasHooks_;
+  for (auto& h : hooks) {
+    batch_.SetViewProjection(Batch2D::PixelProjection(W, H));
+    batch_.SetClipRect(std::nullopt);
+    h.canvas(batch_);
+    batch_.Flush();
+  }
+  batch_.SetClipRect(std::nullopt);
+}
+
+void RenderSystem::RunOverlay() {
+  if (!Engine::HasCurrent()) return;
+  Engine& engine = Engine::Current();
+  if (engine.liveBehaviourCount(3) == 0) return;  // nobody has OnGUI
+  BindScreenTarget();
+  const float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
+  batch_.SetViewProjection(Matrix4x4::Ortho(0.0f, W, H, 0.0f, -1000.0f, 1000.0f));
+  batch_.SetClipRect(std::nullopt);
+  GUI::BeginPass(&batch_, H);
+  bool held = false;
+  for (const InputEvent& ie : Input::frameEvents()) {
+    using T = InputEvent::Type;
+    const Vector2 gui{ie.position.x, H - ie.position.y};
+    Event ev;
+    switch (ie.type) {
+      case T::PointerDown:
+        ev = Event(EventType::MouseDown, gui, ie.button);
+        held = true;
+        break;
+      case T::PointerUp:
+        ev = Event(EventType::MouseUp, gui, ie.button);
+        held = false;
+        break;
+      case T::PointerMove:
+        ev = Event(held || Input::GetMouseButton(0) ? EventType::MouseDrag : EventType::MouseMove, gui, 0);
+        break;
+      case T::KeyDown: ev = Event(EventType::KeyDown, gui, 0, ie.key); break;
+      case T::KeyUp: ev = Event(EventType::KeyUp, gui, 0, ie.key); break;
+      default: continue;
+    }
+    Event::SetCurrent(&ev);
+    engine.RunGUI();
+  }
+  const Vector2 mouse{Input::mousePosition().x, H - Input::mousePosition().y};
+  Event layout(EventType::Layout, mouse);
+  Event::SetCurrent(&layout);
+  engine.RunGUI();
+  Event repaint(EventType::Repaint, mouse);
+  Event::SetCurrent(&repaint);
+  engine.RunGUI();
+  batch_.Flush();
+  GUI::EndPass();
+}
+
+void RenderSystem::Capture() {
+  if (!captureNext_ && screenshots_.empty()) return;
+  FrameImage img;
+  img.width = Screen::width();
+  img.height = Screen::height();
+  img.pixels.resize(static_cast<size_t>(img.width) * img.height);
+  glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+  // The screen is opaque whatever alpha the drawing left behind.
+  for (auto& p : img.pixels) p.a = 255;
+  for (const auto& file : screenshots_) {
+    if (WritePNG(file, img.width, img.height, img.pixels))
+      Log::Info("screenshot written to " + file.string());
+  }
+  screenshots_.clear();
+  if (captureNext_) {
+    captured_ = std::move(img);
+    captureNext_ = false;
+  }
+}
+
+void RenderSystem::Render() {
+  window_->MakeCurrent();
+  GraphicsDevice::ResetStats();
+  const int W = Screen::width(), H = Screen::height();
+  const Resolution native = Screen::currentResolution();
+  const bool scaled = W != native.width || H != native.height;
+  if (scaled) {
+    if (!scaledTarget_ || scaledTarget_->width() != W || scaledTarget_->height() != H)
+      scaledTarget_ = std::make_shared<RenderTexture>(W, H, 24);
+    scaledTarget_->BindAsTarget();
+    screenFramebuffer_ = scaledTarget_->framebuffer();
+  } else {
+    scaledTarget_.reset();
+    screenFramebuffer_ = 0;
+  }
+
+  std::vector<Camera*> cams = Camera::allCameras();
+  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
+    if (static_cast<bool>(a->targetTexture) != static_cast<bool>(b->targetTexture)) return a->targetTexture != nullptr;
+    return a->depth < b->depth;
+  });
+  const bool screenCamera = std::any_of(cams.begin(), cams.end(), [](Camera* c) { return !c->targetTexture; });
+  if (!screenCamera) {
+    // Nothing draws the screen: show black, not last frame's leftovers.
+    BindScreenTarget();
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (Camera* c : cams) RenderCamera(*c);
+  RunCanvasHooks();
+  RunOverlay();
+  Capture();
+  if (scaled) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screenFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, W, H, 0, 0, native.width, native.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  lastStats_ = GraphicsDevice::stats();
+  GraphicsDevice::CheckError("end of frame");
+  window_->Swap();
+}
+
+void RenderSystem::EndOfFrame() {
+  // Pace a windowed run to the target frame rate (vsync may run faster);
+  // headless runs go as fast as they can.
+  const int target = Time::targetFrameRate();
+  auto now = std::chrono::steady_clock::now();
+  if (!window_->headless() && target > 0) {
+    auto due = lastFrameEnd_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                   std::chrono::duration<double>(1.0 / target));
+    if (due > now) {
+      std::this_thread::sleep_until(due);
+      now = due;
+    }
+  }
+  lastFrameEnd_ = now;
+}
