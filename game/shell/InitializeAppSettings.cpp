@@ -8,6 +8,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 
 void InitializeAppSettings::Install(Engine& engine) { engine.AddStartupHook(&InitializeAppSettings::Initialize); }
 
@@ -24,5 +25,6 @@ void InitializeAppSettings::Initialize() {
                "' did not load");
   }
   Time::SetTargetFrameRate(TargetFrameRate);
-  // TODO(input): turn multi-touch off here once the input module has its switch.
+  // One finger at a time: the game reads a single pointer.
+  Input::SetMultiTouchEnabled(false);
 }

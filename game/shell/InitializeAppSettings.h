@@ -8,6 +8,7 @@ class Engine;
 class InitializeAppSettings {
  public:
   // Puts the hook on the engine; Engine::Boot runs it before the first scene.
+  // The touch mode is kept by the InputSystem, so add that system first.
   static void Install(Engine& engine);
 
   static constexpr const char* TemplateAddress = "DontDestroyObject";

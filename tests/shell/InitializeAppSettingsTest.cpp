@@ -11,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "tests/support/TestContent.h"
 
 // Sits in the first scene and notes what it sees at its creation.
@@ -27,6 +29,21 @@ class StartupProbe : public Behaviour {
   void Awake() override {
     SawPersistentObject() = GameObject::Find("DontDestroyObject(Clone)") != nullptr;
     SawFrameRate() = Time::targetFrameRate();
+  }
+};
+
+// Puts two fingers down on the first frame.
+class TwoFingers : public InputSource {
+ public:
+  void Poll(const InputPollTime& now, std::vector<InputEvent>& out) override {
+    if (now.frame != 1) return;
+    for (int finger = 0; finger < 2; ++finger) {
+      InputEvent e;
+      e.type = InputEvent::Type::TouchDown;
+      e.button = finger;
+      e.position = Vector2(10.0f + 100.0f * finger, 20.0f);
+      out.push_back(e);
+    }
   }
 };
 
@@ -113,6 +130,20 @@ TEST_F(StartupTest, BrokenTemplateIsReportedAndStartUpGoesOn) {
   EXPECT_TRUE(Log::Contains("InitializeAppSettings: no persistent object, template 'DontDestroyObject' did not load"));
   EXPECT_EQ(e.persistentScene()->rootCount(), 0);
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "First");
+}
+
+TEST_F(StartupTest, OnlyOneTouchIsReportedFromTheStart) {
+  content.Write("DontDestroyObject.json", R"({"name": "DontDestroyObject"})");
+  Engine e{EngineOptions{content.root(), nullptr}};
+  e.AddSystem<InputSystem>(std::make_unique<TwoFingers>());
+  ASSERT_TRUE(Input::multiTouchEnabled()) << "the input system starts with multi-touch on";
+  InitializeAppSettings::Install(e);
+  e.Boot();
+  EXPECT_FALSE(Input::multiTouchEnabled());
+  e.RunFrame();
+  EXPECT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0) << "the first finger down";
+  EXPECT_EQ(Input::GetTouch(1).fingerId, 0) << "a zero touch for the second";
 }
 
 TEST_F(StartupTest, HookRunsOncePerLaunch) {
