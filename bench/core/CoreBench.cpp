@@ -67,14 +67,19 @@ class TemplateContent {
     std::string tmpl = (std::filesystem::temp_directory_path() / "pathpaw-bench-XXXXXX").string();
     root_ = mkdtemp(tmpl.data());
     const std::string comps = R"("components": [{"type": "Idle", "value": 2}, {"type": "Ticking"}])";
-    std::string doc = R"({"name": "Tree", "transform": {"position": [1, 2]}, )" + comps + R"(, "children": [)";
+    // Built with append only: GCC 12 reports a false -Wrestrict on chained operator+.
+    std::string doc = R"({"name": "Tree", "transform": {"position": [1, 2]}, )";
+    doc.append(comps).append(R"(, "children": [)");
     for (int b = 0; b < 4; ++b) {
-      doc += (b ? "," : "") + std::string(R"({"name": "Branch)") + std::to_string(b) + R"(", )" + comps +
-             R"(, "children": [)";
-      for (int l = 0; l < (b < 3 ? 4 : 3); ++l)
-        doc += (l ? "," : "") + std::string(R"({"name": "Leaf)") + std::to_string(l) +
-               R"(", "transform": {"position": [0.5, 0]}, )" + comps + "}";
-      doc += "]}";
+      if (b) doc.append(",");
+      doc.append(R"({"name": "Branch)").append(std::to_string(b)).append(R"(", )").append(comps);
+      doc.append(R"(, "children": [)");
+      for (int l = 0; l < (b < 3 ? 4 : 3); ++l) {
+        if (l) doc.append(",");
+        doc.append(R"({"name": "Leaf)").append(std::to_string(l));
+        doc.append(R"(", "transform": {"position": [0.5, 0]}, )").append(comps).append("}");
+      }
+      doc.append("]}");
     }
     doc += "]}";
     std::ofstream(root_ / "Tree.json") << doc;
