@@ -7,6 +7,10 @@ endif()
 
 function(pathpaw_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 reports false -Wrestrict positives inside libstdc++'s string code at -O2.
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(PATHPAW_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

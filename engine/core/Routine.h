@@ -85,8 +85,8 @@ inline WaitAwaiter WaitUntil(std::function<bool()> condition) {
   return {{WaitKind::Until, 0.0, std::move(condition)}};
 }
 
-// Handle of a started routine; empty when the routine ran to its end inside
-// the starting call or was never started.
+// Handle of a started routine (generational: once the routine has ended,
+// including inside the starting call, the handle reads as not running).
 struct RoutineHandle {
   uint32_t index = 0;
   uint32_t generation = 0;
