@@ -1,8 +1,9 @@
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "app/CommandLine.h"
-#include "engine/core/Engine.h"
+#include "app/GameHost.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -21,8 +22,21 @@ int main(int argc, char** argv) {
   }
   if (!cmd->dataDir.empty()) setenv("PATHPAW_DATA_DIR", cmd->dataDir.c_str(), 1);
 
-  Engine engine;
-  engine.Boot();
-  for (long long i = 0; (cmd->frames < 0 || i < cmd->frames) && !engine.quitRequested(); ++i) engine.RunFrame();
+  try {
+    GameHostOptions options;
+    options.headless = cmd->headless;
+    options.inputScript = cmd->inputScript;
+    GameHost host(options);
+    host.Boot();
+    Engine& engine = host.engine();
+    for (long long i = 0; (cmd->frames < 0 || i < cmd->frames) && !engine.quitRequested(); ++i) {
+      if (!cmd->screenshot.empty() && i + 1 == cmd->frames) host.RequestScreenshot(cmd->screenshot);
+      host.RunFrame();
+    }
+    engine.Quit();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pathpaw: %s\n", e.what());
+    return 1;
+  }
   return 0;
 }

@@ -1,0 +1,37 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+
+struct GameHostOptions {
+  bool headless = false;           // offscreen window and a manual 1/60 s clock
+  std::string inputScript;         // play this script instead of the mouse
+  std::filesystem::path contentRoot;  // empty: the engine's default
+  int width = 540;
+  int height = 960;
+};
+
+// The whole game wired together: the engine with every system and every
+// module's types, the start-up hook, and the first scene once booted. The
+// executable and the whole-game tests share it.
+class GameHost {
+ public:
+  explicit GameHost(const GameHostOptions& options);
+  ~GameHost();
+  GameHost(const GameHost&) = delete;
+  GameHost& operator=(const GameHost&) = delete;
+
+  Engine& engine() { return *engine_; }
+  void Boot() { engine_->Boot(); }
+  void RunFrame() { engine_->RunFrame(); }
+  // Writes the next rendered frame to a PNG file.
+  void RequestScreenshot(const std::filesystem::path& file);
+
+ private:
+  std::unique_ptr<Engine> engine_;
+};
+
+// Every module's component and asset types; idempotent.
+void RegisterAllModules();
