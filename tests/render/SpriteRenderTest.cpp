@@ -17,3 +17,144 @@ TEST_F(RenderTest, SpriteColourAtCentreAndBackgroundOutside) {
   EXPECT_EQ(RunLength(img, 100, 100, kRed, false), 20);
   EXPECT_EQ(RunLength(img, 100, 100, kRed, true), 20);
 }
+
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SortingLayer.h"
+
+TEST_F(RenderTest, OrthographicSizeMapsOneUnitToScreenHeightOverTwiceTheSize) {
+  struct Case {
+    int w, h;
+    float size;
+    int pixelsPerUnit;
+  } cases[] = {{200, 200, 5, 20}, {100, 300, 3, 50}, {300, 150, 2.5f, 30}, {160, 240, 6, 20}, {540, 960, 9.6f, 50}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " size " << c.size);
+    engine_.reset();
+    Open(c.w, c.h);
+    MakeCamera(c.size, Color::blue());
+    MakeSprite(Color::red(), {0, 0, 0});
+    FrameImage img = Frame();
+    ASSERT_EQ(img.width, c.w);
+    EXPECT_EQ(RunLength(img, c.w / 2, c.h / 2, kRed, false), c.pixelsPerUnit);
+    EXPECT_EQ(RunLength(img, c.w / 2, c.h / 2, kRed, true), c.pixelsPerUnit);
+  }
+}
+
+TEST_F(RenderTest, SortingLayerThenOrderDecideWhatIsOnTop) {
+  SortingLayer::SetLayers({"Back", "Default", "Front"});
+  MakeCamera(5, Color::blue());
+  auto* a = MakeSprite(Color::red(), {0, 0, 0});
+  auto* b = MakeSprite(Color::green(), {0, 0, 0});
+  a->SetSortingOrder(2);
+  b->SetSortingOrder(1);
+  EXPECT_TRUE(Near(Frame().at(100, 100), kRed));  // higher order on top though enabled first
+  b->SetSortingLayerName("Front");
+  b->SetSortingOrder(-100);
+  EXPECT_TRUE(Near(Frame().at(100, 100), kGreen));  // a later layer beats any order
+  a->SetSortingLayerName("Front");
+  b->SetSortingOrder(2);
+  // Same layer and order: the one enabled later is drawn later.
+  EXPECT_TRUE(Near(Frame().at(100, 100), kGreen));
+  SortingLayer::SetLayers({"Default"});
+}
+
+TEST_F(RenderTest, FartherSpriteDrawsFirstAtEqualOrder) {
+  MakeCamera(5, Color::blue());
+  MakeSprite(Color::red(), {0, 0, -1});  // nearer the camera at z = -10
+  MakeSprite(Color::green(), {0, 0, 2});
+  EXPECT_TRUE(Near(Frame().at(100, 100), kRed));
+}
+
+TEST_F(RenderTest, FlipMirrorsTheImageAboutThePivot) {
+  MakeCamera(5, Color::blue());
+  auto t = std::make_shared<Texture2D>(2, 2);
+  t->SetPixel(0, 0, Color::red());
+  t->SetPixel(0, 1, Color::red());
+  t->SetPixel(1, 0, Color::green());
+  t->SetPixel(1, 1, Color::green());
+  t->SetFilterMode(FilterMode::Point);
+  auto* r = MakeSprite(Color::white(), {0, 0, 0});
+  r->sprite = Sprite::Create(t, Rect(0, 0, 2, 2), {0.5f, 0.5f}, 2);  // 1 unit = 20 px
+  FrameImage img = Frame();
+  EXPECT_TRUE(Near(img.at(95, 100), kRed));
+  EXPECT_TRUE(Near(img.at(105, 100), kGreen));
+  r->flipX = true;
+  img = Frame();
+  EXPECT_TRUE(Near(img.at(95, 100), kGreen));
+  EXPECT_TRUE(Near(img.at(105, 100), kRed));
+  EXPECT_EQ(RunLength(img, 95, 100, kGreen, false), 10);
+  // A pivot off centre: flipping mirrors about it, so the sprite moves.
+  r->flipX = false;
+  r->sprite = Sprite::Create(t, Rect(0, 0, 2, 2), {0.0f, 0.5f}, 2);
+  img = Frame();
+  EXPECT_TRUE(Near(img.at(105, 100), kRed));
+  EXPECT_TRUE(Near(img.at(95, 100), kBlue));
+  r->flipX = true;
+  img = Frame();
+  EXPECT_TRUE(Near(img.at(95, 100), kRed));
+  EXPECT_TRUE(Near(img.at(85, 100), kGreen));
+  EXPECT_TRUE(Near(img.at(105, 100), kBlue));
+}
+
+TEST_F(RenderTest, TintMultipliesAndAlphaBlendsOverTheBackground) {
+  MakeCamera(5, Color::blue());
+  MakeSprite(Color(1, 0, 0, 0.5f), {0, 0, 0});
+  EXPECT_TRUE(Near(Frame().at(100, 100), Color32(128, 0, 127)));
+}
+
+TEST_F(RenderTest, DisabledRendererInactiveObjectAndCulledLayerAreNotDrawn) {
+  Camera* cam = MakeCamera(5, Color::blue());
+  auto* r = MakeSprite(Color::red(), {0, 0, 0});
+  r->SetEnabled(false);
+  EXPECT_TRUE(Near(Frame().at(100, 100), kBlue));
+  r->SetEnabled(true);
+  EXPECT_TRUE(Near(Frame().at(100, 100), kRed));
+  r->gameObject()->SetActive(false);
+  EXPECT_TRUE(Near(Frame().at(100, 100), kBlue));
+  r->gameObject()->SetActive(true);
+  r->gameObject()->SetLayer(5);
+  cam->cullingMask = ~(1 << 5);
+  EXPECT_TRUE(Near(Frame().at(100, 100), kBlue));
+  cam->cullingMask = 1 << 5;
+  EXPECT_TRUE(Near(Frame().at(100, 100), kRed));
+}
+
+TEST_F(RenderTest, ViewportRectsAndDepthOrderOfCameras) {
+  Camera* left = MakeCamera(5, Color::green());
+  left->rect = Rect(0, 0, 0.5f, 1);
+  Camera* right = MakeCamera(5, Color::red());
+  right->rect = Rect(0.5f, 0, 0.5f, 1);
+  FrameImage img = Frame();
+  EXPECT_TRUE(Near(img.at(50, 100), kGreen));
+  EXPECT_TRUE(Near(img.at(150, 100), kRed));
+  // A full-screen camera with a higher depth clears over both.
+  Camera* top = MakeCamera(5, Color::blue());
+  top->depth = 5;
+  left->depth = 1;
+  EXPECT_TRUE(Near(Frame().at(50, 100), kBlue));
+  // With a lower depth it draws first and the others cover it.
+  top->depth = -1;
+  EXPECT_TRUE(Near(Frame().at(50, 100), kGreen));
+}
+
+TEST_F(RenderTest, NoCameraShowsBlack) {
+  MakeSprite(Color::red(), {0, 0, 0});
+  EXPECT_TRUE(Near(Frame().at(100, 100), Color32(0, 0, 0)));
+}
+
+TEST_F(RenderTest, SpritesOfOneTextureAndALineShareOneDrawCall) {
+  MakeCamera(5, Color::blue());
+  auto sprite = SolidSprite(Color::white());
+  for (int i = 0; i < 60; ++i) {
+    auto* r = MakeSprite(Color::red(), {static_cast<float>(i % 10) - 5, static_cast<float>(i / 10) - 3, 0});
+    r->sprite = sprite;
+  }
+  auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  line->SetPositions({{-4, -4, 0}, {4, 4, 0}});
+  Frame();
+  EXPECT_EQ(render_->lastFrameStats().drawCalls, 1);
+  // Nine distinct textures need a second draw (eight share one).
+  for (int i = 0; i < 9; ++i) MakeSprite(Color::green(), {0, 0, 0});
+  Frame();
+  EXPECT_EQ(render_->lastFrameStats().drawCalls, 2);
+}
