@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <typeindex>
+
+#include "engine/anim/AnimationEvent.h"
+
+class Component;
+
+// Methods that take a whole AnimationEvent record (its text, int and float
+// together). Methods with no or one plain parameter go in the component's
+// field table instead (FieldList::Method); the animator looks in both.
+//   AnimationEventMethods::Add("OnPlaySEMaxCount", &ClipEventReceiver::OnPlaySEMaxCount);
+class AnimationEventMethods {
+ public:
+  template <class T>
+  static void Add(const std::string& name, void (T::*fn)(const AnimationEvent&)) {
+    AddEntry(name, std::type_index(typeid(T)), [fn](Component* c, const AnimationEvent& e) {
+      auto* t = dynamic_cast<T*>(c);
+      if (!t) return false;
+      (t->*fn)(e);
+      return true;
+    });
+  }
+  // True when c has a record method of that name (it has then been called).
+  static bool Invoke(Component* c, const AnimationEvent& e);
+
+ private:
+  using Call = std::function<bool(Component*, const AnimationEvent&)>;
+  // One entry per name and type; adding again replaces it.
+  static void AddEntry(const std::string& name, std::type_index type, Call call);
+};
