@@ -2,7 +2,7 @@
 #include <string>
 
 #include "game/data/AcquisitionCondition.h"
-#include "game/data/ChooseData.h"
+#include "game/toolkit/ChooseData.h"
 
 class GameData;
 
