@@ -5,7 +5,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/anim/AnimatorSystem.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/assets/AssetCatalog.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -28,5 +28,5 @@ void RegisterAnimComponents() {
   e.assets().RegisterType<AnimationClip>({".json"}, [](const std::filesystem::path& file, const std::string& a) {
     return AnimationClip::Load(ReadFile(file), a + ".json");
   });
-  if (!e.GetSystem<AnimatorSystem>()) e.AddSystem<AnimatorSystem>();
+  if (!e.GetSystem<AnimationSystem>()) e.AddSystem<AnimationSystem>();
 }

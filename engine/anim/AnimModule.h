@@ -2,5 +2,5 @@
 
 // Registers Animator with the component registry and, on the current engine,
 // the AnimatorController and AnimationClip asset types and the
-// AnimatorSystem that advances animators. Call after constructing the Engine.
+// AnimationSystem that advances animators. Call after constructing the Engine.
 void RegisterAnimComponents();

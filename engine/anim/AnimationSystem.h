@@ -10,7 +10,7 @@ class Animator;
 // frame's routines, in the order they were enabled, so a run under the
 // manual clock repeats exactly. Animators enabled during the pass start
 // with the next frame.
-class AnimatorSystem : public EngineSystem {
+class AnimationSystem : public EngineSystem {
  public:
   void AfterUpdate() override;
   void Add(Animator* a);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimationEventMethods.h"
-#include "engine/anim/AnimatorSystem.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -113,11 +113,11 @@ void Animator::Rebind() {
 }
 
 void Animator::OnEnable() {
-  if (auto* sys = Engine::Current().GetSystem<AnimatorSystem>())
+  if (auto* sys = Engine::Current().GetSystem<AnimationSystem>())
     sys->Add(this);
   else
     Log::Warning("Animator on '" + gameObject()->path() +
-                 "' will not run: the engine has no AnimatorSystem (RegisterAnimComponents adds one)");
+                 "' will not run: the engine has no AnimationSystem (RegisterAnimComponents adds one)");
   if (controller_ && built_ == controller_.get())
     BindClips();
   else if (controller_)
@@ -126,7 +126,7 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() {
   if (Engine::HasCurrent())
-    if (auto* sys = Engine::Current().GetSystem<AnimatorSystem>()) sys->Remove(this);
+    if (auto* sys = Engine::Current().GetSystem<AnimationSystem>()) sys->Remove(this);
   ++epoch_;
   if (controller_ && built_ == controller_.get() && !keepAnimatorStateOnDisable) ResetState();
 }
@@ -473,41 +473,6 @@ Animator::Step Animator::Notify(int layer, const Slot& s, Callback which) {
   return Step::Go;
 }
 
-void Animator::SendEvent(const AnimationEvent& e) {
-  std::vector<Ref<Component>> targets;
-  for (const auto& c : gameObject()->components()) targets.emplace_back(c.get());
-  bool received = false;
-  for (auto& ref : targets) {
-    Component* c = ref.Get();
-    if (!c) continue;
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
-    try {
-      if (AnimationEventMethods::Invoke(c, e)) {
-        received = true;
-        continue;
-      }
-      const TypeInfo* type = c->type();
-      const MethodInfo* m = type ? type->FindMethod(e.functionName) : nullptr;
-      if (!m) continue;
-      MethodArg arg;
-      switch (m->argIndex) {
-        case 1: arg = e.intParameter != 0; break;
-        case 2: arg = e.intParameter; break;
-        case 3: arg = e.floatParameter; break;
-        case 4: arg = e.stringParameter; break;
-        default: break;
-      }
-      received = true;
-      m->call(type->self(c), arg);
-    } catch (const std::exception& ex) {
-      Log::Error("exception in animation event '" + e.functionName + "' on '" + gameObject()->path() +
-                 "': " + ex.what());
-    }
-  }
-  if (!received)
-    Log::Error("animation event '" + e.functionName + "' on '" + gameObject()->path() + "' has no receiver");
-}
-
 Animator::Step Animator::FireEvents(int layer, const Slot& s, double prev) {
   const auto& clip = controller_->layers[layer].states[s.state].clip;
   if (!clip || clip->events.empty() || (prev == s.time && !s.fresh)) return Step::Go;
@@ -517,7 +482,7 @@ Animator::Step Animator::FireEvents(int layer, const Slot& s, double prev) {
   const uint64_t epoch = epoch_;
   const uint32_t gen = layers_[layer].generation;
   auto fire = [&](const AnimationEvent& e) {
-    SendEvent(e);
+    AnimationEventMethods::Send(gameObject(), e);
     if (epoch_ != epoch) return Step::Abort;
     return Check(layer, gen);
   };

@@ -17,7 +17,7 @@ ENUM_NAMES(AnimatorUpdateMode, {AnimatorUpdateMode::Normal, "Normal"},
            {AnimatorUpdateMode::UnscaledTime, "UnscaledTime"});
 
 // Runs an AnimatorController on its object: one state per layer, advanced
-// once a frame by the AnimatorSystem after Update (and the frame's routines)
+// once a frame by the AnimationSystem after Update (and the frame's routines)
 // and before LateUpdate, by the scaled frame time (Normal) or the unscaled
 // one (UnscaledTime), times speed(). A disabled animator or one on an
 // inactive object does not advance.
@@ -118,7 +118,7 @@ class Animator : public Behaviour {
 
   // Finds the animated objects and fields again (after children changed).
   void Rebind();
-  // Advances by deltaTime seconds (before speed()); the AnimatorSystem calls
+  // Advances by deltaTime seconds (before speed()); the AnimationSystem calls
   // this each frame with the time of updateMode.
   void Advance(float deltaTime);
 
@@ -180,7 +180,6 @@ class Animator : public Behaviour {
   Step StepLayer(int layer, double dt);
   Step Notify(int layer, const Slot& s, Callback which);
   Step FireEvents(int layer, const Slot& s, double prev);
-  void SendEvent(const AnimationEvent& e);
   Step Check(int layer, uint32_t generation) const;
 
   void ApplyPose();

@@ -1,4 +1,4 @@
-#include "engine/anim/AnimatorSystem.h"
+#include "engine/anim/AnimationSystem.h"
 #include "tests/anim/AnimFixture.h"
 
 namespace {
@@ -216,7 +216,7 @@ TEST_F(AnimatorStateTest, ADisabledAnimatorStandsStill) {
     animator->SetEnabled(false);
     Frames(20);
     EXPECT_FLOAT_EQ(go->transform()->localPosition().x, x) << "keep " << keep;
-    EXPECT_EQ(engine.GetSystem<AnimatorSystem>()->animatorCount(), 0u);
+    EXPECT_EQ(engine.GetSystem<AnimationSystem>()->animatorCount(), 0u);
     animator->SetEnabled(true);
     EXPECT_NEAR(Info().normalizedTime, keep ? 0.2f : 0.0f, 1e-4f) << "keep " << keep;
     EXPECT_EQ(animator->GetInteger("N"), keep ? 5 : 0);
