@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/math/Rect.h"
+
+enum class ScreenOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
+enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
+
+// What the toolkit's screen helpers read and set on the platform's screen.
+// The renderer's window provides one; FixedScreenSource stands in where there
+// is none (headless runs, tests).
+class ScreenSource {
+ public:
+  virtual ~ScreenSource() = default;
+  virtual int width() const = 0;   // pixels
+  virtual int height() const = 0;  // pixels
+  virtual Rect safeArea() const = 0;
+  // The panel's native size as the host reports it, whatever the orientation.
+  virtual int nativeWidth() const = 0;
+  virtual int nativeHeight() const = 0;
+  virtual ScreenOrientation orientation() const = 0;
+  virtual void SetOrientation(ScreenOrientation orientation) = 0;
+  // Which orientations automatic rotation may turn to.
+  virtual void SetAutorotation(bool portrait, bool portraitUpsideDown, bool landscapeLeft, bool landscapeRight) = 0;
+};
