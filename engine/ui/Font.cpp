@@ -1,0 +1,200 @@
+#include "engine/ui/Font.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Texture2D.h"
+
+namespace {
+bool EnsureTTF() {
+  static const bool ok = [] {
+    if (TTF_WasInit() || TTF_Init() == 0) return true;
+    Log::Error(std::string("Font: SDL_ttf could not start: ") + TTF_GetError());
+    return false;
+  }();
+  return ok;
+}
+
+struct DefaultPaths {
+  std::filesystem::path regular, bold;
+  std::shared_ptr<Font> font;
+  bool searched = false;
+};
+DefaultPaths& Defaults() {
+  static DefaultPaths d;
+  return d;
+}
+
+bool IsFile(const std::filesystem::path& p) {
+  std::error_code ec;
+  return !p.empty() && std::filesystem::is_regular_file(p, ec);
+}
+
+std::filesystem::path FromSettings(const char* key) {
+  if (!Engine::HasCurrent()) return {};
+  std::ifstream in(Engine::Current().contentRoot() / "settings" / "fonts.json");
+  if (!in) return {};
+  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (!j.is_object() || !j.contains(key) || !j[key].is_string()) return {};
+  return j[key].get<std::string>();
+}
+}  // namespace
+
+FontFace::FontFace(TTF_Font* font, bool synthBold, bool italic) : font_(font) {
+  int style = TTF_STYLE_NORMAL;
+  if (synthBold) style |= TTF_STYLE_BOLD;
+  if (italic) style |= TTF_STYLE_ITALIC;
+  TTF_SetFontStyle(font_, style);
+  TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
+  ascent_ = TTF_FontAscent(font_);
+  descent_ = TTF_FontDescent(font_);
+  lineSkip_ = TTF_FontLineSkip(font_);
+  height_ = TTF_FontHeight(font_);
+}
+
+FontFace::~FontFace() {
+  if (font_) TTF_CloseFont(font_);
+}
+
+Texture2D* FontFace::page(int index) const {
+  return index >= 0 && index < static_cast<int>(pages_.size()) ? pages_[index].get() : nullptr;
+}
+
+bool FontFace::Place(int w, int h, int& x, int& y) {
+  constexpr int pad = 1;  // keeps bilinear sampling from bleeding into neighbours
+  if (w + pad > PageSize || h + pad > PageSize) return false;
+  if (pages_.empty() || shelfX_ + w + pad > PageSize) {
+    shelfY_ += shelfH_;
+    shelfX_ = 0;
+    shelfH_ = 0;
+  }
+  if (pages_.empty() || shelfY_ + h + pad > PageSize) {
+    auto tex = std::make_shared<Texture2D>(PageSize, PageSize, TextureFormat::RGBA32);
+    tex->Fill(Color{1, 1, 1, 0});
+    pages_.push_back(std::move(tex));
+    shelfX_ = shelfY_ = shelfH_ = 0;
+  }
+  x = shelfX_;
+  y = shelfY_;
+  shelfX_ += w + pad;
+  shelfH_ = std::max(shelfH_, h + pad);
+  return true;
+}
+
+const Glyph& FontFace::GetGlyph(uint32_t cp) {
+  if (auto it = glyphs_.find(cp); it != glyphs_.end()) return it->second;
+  Glyph g;
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  if (TTF_GlyphMetrics32(font_, cp, &minx, &maxx, &miny, &maxy, &advance) == 0) g.advance = static_cast<float>(advance);
+  SDL_Surface* raw = TTF_RenderGlyph32_Blended(font_, cp, SDL_Color{255, 255, 255, 255});
+  SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (raw) SDL_FreeSurface(raw);
+  if (s) {
+    // The surface's top row is the ascent line and its left column the pen
+    // (moved left by a negative left bearing); keep only the inked part.
+    int x0 = s->w, x1 = -1, y0 = s->h, y1 = -1;
+    auto alphaAt = [s](int x, int y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+      return static_cast<uint8_t>(row[x] >> 24);
+    };
+    for (int y = 0; y < s->h; ++y)
+      for (int x = 0; x < s->w; ++x)
+        if (alphaAt(x, y) > 0) {
+          x0 = std::min(x0, x);
+          x1 = std::max(x1, x);
+          y0 = std::min(y0, y);
+          y1 = std::max(y1, y);
+        }
+    int ax = 0, ay = 0;
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    if (x1 >= 0 && Place(w, h, ax, ay)) {
+      Texture2D* tex = pages_.back().get();
+      // Atlas rows run bottom-up, the surface's top-down.
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          tex->SetPixel(ax + x, ay + (h - 1 - y), Color32(255, 255, 255, alphaAt(x0 + x, y0 + y)));
+      tex->Apply();
+      g.page = static_cast<int>(pages_.size()) - 1;
+      const float ps = static_cast<float>(PageSize);
+      g.uv = {ax / ps, ay / ps, w / ps, h / ps};
+      g.x = static_cast<float>(x0 + std::min(0, minx));
+      g.top = static_cast<float>(ascent_ - y0);
+      g.width = static_cast<float>(w);
+      g.height = static_cast<float>(h);
+    }
+    SDL_FreeSurface(s);
+  }
+  return glyphs_.emplace(cp, g).first->second;
+}
+
+float FontFace::Kerning(uint32_t previous, uint32_t cp) const {
+  if (!previous) return 0.0f;
+  return static_cast<float>(TTF_GetFontKerningSizeGlyphs32(font_, previous, cp));
+}
+
+Font::Font(std::filesystem::path regular, std::filesystem::path bold)
+    : regular_(std::move(regular)), bold_(std::move(bold)) {}
+
+Font::~Font() = default;
+
+FontFace* Font::Face(int pixelSize, bool bold, bool italic) {
+  pixelSize = std::clamp(pixelSize, 1, 1024);
+  const auto key = std::make_tuple(pixelSize, bold, italic);
+  if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
+  if (!EnsureTTF()) return nullptr;
+  const bool ownBold = bold && IsFile(bold_);
+  const std::filesystem::path& file = ownBold ? bold_ : regular_;
+  TTF_Font* f = TTF_OpenFont(file.string().c_str(), pixelSize);
+  if (!f) {
+    if (!reported_) Log::Error("Font: cannot open '" + file.string() + "': " + TTF_GetError());
+    reported_ = true;
+    return nullptr;
+  }
+  auto face = std::make_unique<FontFace>(f, bold && !ownBold, italic);
+  FontFace* raw = face.get();
+  faces_.emplace(key, std::move(face));
+  return raw;
+}
+
+std::filesystem::path Font::FindDefaultFile(bool bold) {
+  if (const char* env = std::getenv(bold ? "PATHPAW_FONT_BOLD" : "PATHPAW_FONT"); env && IsFile(env)) return env;
+  if (auto p = FromSettings(bold ? "bold" : "regular"); IsFile(p)) return p;
+  const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+  for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
+                          "/usr/local/share/fonts", "/usr/share/fonts/truetype"}) {
+    std::filesystem::path p = std::filesystem::path(dir) / name;
+    if (IsFile(p)) return p;
+  }
+  return {};
+}
+
+void Font::SetDefaultPaths(std::filesystem::path regular, std::filesystem::path bold) {
+  DefaultPaths& d = Defaults();
+  d.regular = std::move(regular);
+  d.bold = std::move(bold);
+  d.font.reset();
+  d.searched = false;
+}
+
+std::shared_ptr<Font> Font::Default() {
+  DefaultPaths& d = Defaults();
+  if (d.font) return d.font;
+  if (d.searched) return nullptr;
+  d.searched = true;
+  std::filesystem::path regular = IsFile(d.regular) ? d.regular : FindDefaultFile(false);
+  std::filesystem::path bold = IsFile(d.bold) ? d.bold : FindDefaultFile(true);
+  if (regular.empty()) {
+    Log::Error("Font: DejaVu Sans not found; set PATHPAW_FONT or settings/fonts.json (install fonts-dejavu-core)");
+    return nullptr;
+  }
+  d.font = std::make_shared<Font>(std::move(regular), std::move(bold));
+  return d.font;
+}

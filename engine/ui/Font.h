@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/math/Rect.h"
+
+class Texture2D;
+struct _TTF_Font;
+
+// One rasterised glyph: where it sits in its atlas page and how it is placed
+// relative to the pen (pixels; x from the pen, top from the baseline, up).
+struct Glyph {
+  int page = -1;  // -1: nothing to draw (a space)
+  Rect uv;
+  float x = 0, top = 0, width = 0, height = 0;
+  float advance = 0;
+};
+
+// A font at one pixel size and style, with the atlas pages its glyphs are
+// drawn into as they are first needed.
+class FontFace {
+ public:
+  FontFace(_TTF_Font* font, bool synthBold, bool italic);
+  ~FontFace();
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
+
+  int ascent() const { return ascent_; }
+  int descent() const { return descent_; }  // negative, below the baseline
+  int lineSkip() const { return lineSkip_; }
+  int height() const { return height_; }
+  const Glyph& GetGlyph(uint32_t codepoint);
+  float Kerning(uint32_t previous, uint32_t codepoint) const;
+  Texture2D* page(int index) const;
+
+  static constexpr int PageSize = 512;
+
+ private:
+  bool Place(int w, int h, int& x, int& y);
+
+  _TTF_Font* font_;
+  int ascent_ = 0, descent_ = 0, lineSkip_ = 0, height_ = 0;
+  std::unordered_map<uint32_t, Glyph> glyphs_;
+  std::vector<std::shared_ptr<Texture2D>> pages_;
+  int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+};
+
+// A TrueType font file (and optionally its bold cut). Faces are opened per
+// pixel size and style on first use. Without a bold file, bold is
+// synthesised from the regular one.
+class Font : public Asset {
+ public:
+  explicit Font(std::filesystem::path regular, std::filesystem::path bold = {});
+  ~Font() override;
+
+  const std::filesystem::path& path() const { return regular_; }
+  // Null (with the reason logged once) when the file cannot be opened.
+  FontFace* Face(int pixelSize, bool bold, bool italic = false);
+
+  // DejaVu Sans, looked for at run time: the paths in $PATHPAW_FONT and
+  // $PATHPAW_FONT_BOLD, else the "regular"/"bold" paths of the content
+  // setting settings/fonts.json, else the usual system folders. Null, with an
+  // error logged once, when none is found.
+  static std::shared_ptr<Font> Default();
+  // Replaces the default font (a setting applied in code); empty paths restore the search.
+  static void SetDefaultPaths(std::filesystem::path regular, std::filesystem::path bold = {});
+  // The file the search above finds, or empty.
+  static std::filesystem::path FindDefaultFile(bool bold);
+
+ private:
+  std::filesystem::path regular_, bold_;
+  std::map<std::tuple<int, bool, bool>, std::unique_ptr<FontFace>> faces_;
+  bool reported_ = false;
+};

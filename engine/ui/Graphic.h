@@ -1,0 +1,64 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/ui/UIMesh.h"
+
+class Canvas;
+class RectTransform;
+class Texture;
+
+// Base of every UI element that draws: a colour, a raycast-target flag and
+// the geometry of one frame. Besides its colour a graphic carries a tint,
+// multiplied in when drawn, which controls fade between their state colours
+// (CrossFadeColor) so that a graphic's own colour stays what scene data or
+// code set. The base class draws its rectangle in its colour.
+class Graphic : public Behaviour {
+ public:
+  Color color() const { return color_; }
+  void SetColor(Color c) { color_ = c; }
+  bool raycastTarget() const { return raycastTarget_; }
+  void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+
+  RectTransform* rectTransform() const;
+  // The nearest enabled canvas on this object or above it.
+  Canvas* canvas() const;
+
+  // The tint as it is now (a fade in progress included), white at first.
+  Color tintColor() const { return tint_; }
+  void SetTintColor(Color c);
+  // Fades the tint to target over duration seconds (0: at once); real time
+  // when ignoreTimeScale. useAlpha/useRGB pick the channels that change.
+  void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB = true);
+  void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
+  bool isFading() const { return fading_; }
+  // Advances the fade; the UI system calls this once per frame.
+  void StepFade(float deltaTime, float unscaledDeltaTime);
+
+  // Appends this frame's triangles, in local space (origin at the pivot).
+  virtual void PopulateMesh(UIMesh& mesh);
+  // The texture the triangles sample, or null for flat colour.
+  virtual Texture* mainTexture() const { return nullptr; }
+  // Whether a point inside the rectangle really hits (alpha tests and the like).
+  virtual bool IsRaycastLocationValid(Vector2 /*screenPoint*/) const { return true; }
+  // PopulateMesh, then the mesh effects (Shadow, Outline) on this object.
+  void BuildMesh(UIMesh& mesh);
+
+  void Awake() override;
+
+  template <class F>
+  static void Fields(F& f) {
+    f.Property("color", &Graphic::color, &Graphic::SetColor);
+    f.Property("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget);
+  }
+
+ protected:
+  Color color_ = Color::white();
+  bool raycastTarget_ = true;
+
+ private:
+  Color tint_ = Color::white();
+  Color fadeFrom_, fadeTo_;
+  float fadeElapsed_ = 0.0f, fadeDuration_ = 0.0f;
+  bool fading_ = false, fadeRealTime_ = true, fadeAlpha_ = true, fadeRGB_ = true;
+};
