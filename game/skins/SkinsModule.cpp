@@ -1,0 +1,6 @@
+#include "game/skins/SkinsModule.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/skins/SkinProgress.h"
+
+void RegisterSkinsComponents() { ComponentRegistry::Register<SkinProgress>("SkinProgress"); }

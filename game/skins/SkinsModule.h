@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the skins subsystem's component types.
+void RegisterSkinsComponents();
