@@ -1,0 +1,3 @@
+#include "game/play/EventPoint.h"
+
+void EventPoint::Init() {}
