@@ -72,12 +72,11 @@ void DrawPositionData::CheckCanSample() const {
 
 bool DrawPositionData::Drawing(Vector3 p) {
   CheckCanSample();
-  {
-    // A wild point (a bad world mapping) must not fill memory with samples.
-    const float reach = std::sqrt(Vector3Extensions::MagnitudeNotSqrt(p - drawPositionArray_[drawPositionCount_ - 2]));
-    if (reach / drawUpdateDistance_ > MaxSamplesPerStep)
-      throw std::length_error("Drawing: " + std::to_string(reach) + " units in one step is too far to sample");
-  }
+  // A wild point (a bad world mapping) must not fill memory with samples.
+  // Squared, like the sampling itself: no root in the common case.
+  const float reach2 = Vector3Extensions::MagnitudeNotSqrt(p - drawPositionArray_[drawPositionCount_ - 2]);
+  if (reach2 > drawUpdateDistance2_ * (MaxSamplesPerStep * MaxSamplesPerStep))
+    throw std::length_error("Drawing: " + std::to_string(std::sqrt(reach2)) + " units in one step is too far to sample");
   bool added = false;
   for (;;) {
     const Vector3 prev = drawPositionArray_[drawPositionCount_ - 2];
