@@ -40,9 +40,18 @@ std::string KeyCodeName(KeyCode key) {
   for (const auto& n : kNames)
     if (n.key == key) return n.name;
   const int k = static_cast<int>(key);
+  // Appended, not concatenated: GCC 12 misreads `"Alpha" + std::string(1, c)` (-Wrestrict).
   if (k >= 'a' && k <= 'z') return std::string(1, static_cast<char>('A' + (k - 'a')));
-  if (k >= '0' && k <= '9') return "Alpha" + std::string(1, static_cast<char>(k));
+  if (k >= '0' && k <= '9') {
+    std::string name = "Alpha";
+    name.push_back(static_cast<char>(k));
+    return name;
+  }
   if (k >= static_cast<int>(KeyCode::F1) && k <= static_cast<int>(KeyCode::F12))
-    return "F" + std::to_string(k - static_cast<int>(KeyCode::F1) + 1);
+  {
+    std::string name = "F";
+    name += std::to_string(k - static_cast<int>(KeyCode::F1) + 1);
+    return name;
+  }
   return "None";
 }

@@ -10,7 +10,7 @@
 #include "engine/render/Texture2D.h"
 
 namespace {
-constexpr size_t MaxBatchVertices = 1 << 16;
+constexpr size_t MaxBatchVertices = 1 << 16;  // per draw; keeps one upload small
 }
 
 Batch2D::Batch2D() = default;
@@ -25,8 +25,9 @@ void Batch2D::ReleaseDevice() {
   vao_ = vbo_ = ibo_ = 0;
   vertices_.clear();
   indices_.clear();
-  slotCount_ = 0;
+  texture_ = nullptr;
   material_ = nullptr;
+  atlas_.Clear();
 }
 
 void Batch2D::SetDefaultShader(std::shared_ptr<Shader> shader) {
@@ -50,33 +51,36 @@ void Batch2D::SetClipRect(std::optional<Rect> clip) {
   clip_ = clip;
 }
 
-float Batch2D::Prepare(Texture* texture, Material* material, size_t count) {
+Rect Batch2D::Prepare(Texture* texture, Material* material, size_t count, bool uvInUnitSquare) {
   if (!texture) texture = Texture2D::whiteTexture().get();
-  if (material != material_ || vertices_.size() + count > MaxBatchVertices) {
-    Flush();
-    material_ = material;
+  Texture* drawWith = texture;
+  Rect remap(0, 0, 1, 1);
+  if (atlasEnabled_ && !material && uvInUnitSquare && TextureAtlas::Qualifies(texture)) {
+    if (atlas_.Place(static_cast<Texture2D&>(*texture), remap, [this] { Flush(); }))
+      drawWith = &atlas_.page();
+    else
+      remap = Rect(0, 0, 1, 1);
   }
-  if (material_) {
-    // A custom material samples one texture as _MainTex.
-    if (slotCount_ == 1 && slots_[0] != texture) Flush();
-    material_ = material;
-    slots_[0] = texture;
-    slotCount_ = 1;
-    return 0.0f;
-  }
-  for (int i = 0; i < slotCount_; ++i)
-    if (slots_[i] == texture) return static_cast<float>(i);
-  if (slotCount_ == MaxTextureSlots) Flush();
-  slots_[slotCount_] = texture;
-  return static_cast<float>(slotCount_++);
+  if (drawWith != texture_ || material != material_ || vertices_.size() + count > MaxBatchVertices) Flush();
+  texture_ = drawWith;
+  material_ = material;
+  return remap;
 }
 
+namespace {
+bool InUnit(float v) { return v >= -1e-6f && v <= 1.0f + 1e-6f; }
+Vector2 Remap(const Rect& r, float u, float v) { return {r.x + u * r.width, r.y + v * r.height}; }
+}  // namespace
+
 void Batch2D::DrawQuad(const Vector3 (&c)[4], const Rect& uv, Color32 color, Texture* texture, Material* material) {
-  float slot = Prepare(texture, material, 4);
+  const bool unit = InUnit(uv.x) && InUnit(uv.xMax()) && InUnit(uv.y) && InUnit(uv.yMax());
+  const Rect map = Prepare(texture, material, 4, unit);
   const uint32_t base = static_cast<uint32_t>(vertices_.size());
   const Vector2 uvs[4] = {{uv.x, uv.y}, {uv.x, uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.y}};
-  for (int i = 0; i < 4; ++i)
-    vertices_.push_back({c[i].x, c[i].y, c[i].z, uvs[i].x, uvs[i].y, color.r, color.g, color.b, color.a, slot});
+  for (int i = 0; i < 4; ++i) {
+    Vector2 t = Remap(map, uvs[i].x, uvs[i].y);
+    vertices_.push_back({c[i].x, c[i].y, c[i].z, t.x, t.y, color.r, color.g, color.b, color.a});
+  }
   for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
 }
 
@@ -92,18 +96,19 @@ void Batch2D::DrawTriangles(std::span<const Vertex2D> v, std::span<const uint32_
     Log::Error("Batch2D: " + std::to_string(v.size()) + " vertices in one call is more than a batch holds");
     return;
   }
-  float slot = Prepare(texture, material, v.size());
-  const uint32_t base = static_cast<uint32_t>(vertices_.size());
-  for (const auto& x : v)
-    vertices_.push_back({x.position.x, x.position.y, x.position.z, x.uv.x, x.uv.y, x.color.r, x.color.g, x.color.b,
-                         x.color.a, slot});
-  for (uint32_t i : idx) {
+  for (uint32_t i : idx)
     if (i >= v.size()) {
       // A bad index would read another draw's vertices: drop the whole call.
-      vertices_.resize(base);
       Log::Error("Batch2D: index " + std::to_string(i) + " outside " + std::to_string(v.size()) + " vertices");
       return;
     }
+  bool unit = true;
+  for (const auto& x : v) unit = unit && InUnit(x.uv.x) && InUnit(x.uv.y);
+  const Rect map = Prepare(texture, material, v.size(), unit);
+  const uint32_t base = static_cast<uint32_t>(vertices_.size());
+  for (const auto& x : v) {
+    Vector2 t = Remap(map, x.uv.x, x.uv.y);
+    vertices_.push_back({x.position.x, x.position.y, x.position.z, t.x, t.y, x.color.r, x.color.g, x.color.b, x.color.a});
   }
   for (uint32_t i : idx) indices_.push_back(base + i);
 }
@@ -131,8 +136,6 @@ bool Batch2D::EnsureBuffers() {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, u)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, r)));
-  glEnableVertexAttribArray(5);
-  glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, slot)));
   return true;
 }
 
@@ -140,13 +143,12 @@ void Batch2D::Flush() {
   if (indices_.empty() || !GraphicsDevice::available()) {
     vertices_.clear();
     indices_.clear();
-    slotCount_ = 0;
     return;
   }
   Shader* shader = material_ ? material_->shader().get() : defaultShader_.get();
   bool ok = false;
   if (material_) {
-    ok = material_->Apply(1);
+    ok = material_->Apply(1);  // unit 0 is the batch's texture
   } else if (shader) {
     ok = shader->Use();
   } else if (!reportedMissingShader_) {
@@ -155,17 +157,8 @@ void Batch2D::Flush() {
   }
   if (ok) {
     if (int loc = shader->UniformLocation("_ViewProj"); loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, viewProj_.data());
-    if (material_) {
-      slots_[0]->Bind(0);
-      if (int loc = shader->UniformLocation("_MainTex"); loc >= 0) glUniform1i(loc, 0);
-    } else {
-      GLint units[MaxTextureSlots];
-      for (int i = 0; i < MaxTextureSlots; ++i) {
-        units[i] = i;
-        if (i < slotCount_) slots_[i]->Bind(i);
-      }
-      if (int loc = shader->UniformLocation("_Textures"); loc >= 0) glUniform1iv(loc, MaxTextureSlots, units);
-    }
+    texture_->Bind(0);
+    if (int loc = shader->UniformLocation("_MainTex"); loc >= 0) glUniform1i(loc, 0);
     if (clip_) {
       glEnable(GL_SCISSOR_TEST);
       const int x0 = static_cast<int>(std::floor(clip_->x)), y0 = static_cast<int>(std::floor(clip_->y));
@@ -191,5 +184,4 @@ void Batch2D::Flush() {
   }
   vertices_.clear();
   indices_.clear();
-  slotCount_ = 0;
 }

@@ -10,6 +10,7 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Color32.h"
+#include "engine/render/TextureAtlas.h"
 
 class Material;
 class Shader;
@@ -24,21 +25,20 @@ struct Vertex2D {
 };
 
 // Collects textured, coloured triangles and draws them in as few GL calls as
-// the state allows. With the default material up to eight textures share one
-// draw; a custom material, a new clip rectangle, a new view-projection or a
-// full buffer starts a new one. Textures and materials passed in must stay
-// alive until the next Flush() (the renderer flushes at the end of every
-// camera and of every canvas hook).
+// the state allows. Small plain images drawn with the default material go
+// through a shared atlas (see TextureAtlas), so sprites, lines and text of
+// different images still make one draw; a large or special texture, a custom
+// material, a new clip rectangle or a new view-projection starts a new draw.
+// Textures and materials passed in must stay alive until the next Flush()
+// (the renderer flushes at the end of every camera and of every canvas hook).
 class Batch2D {
  public:
-  static constexpr int MaxTextureSlots = 8;
-
   Batch2D();
   ~Batch2D();
   Batch2D(const Batch2D&) = delete;
   Batch2D& operator=(const Batch2D&) = delete;
 
-  // The shader of untextured/default-material draws (content "Shaders/Sprite").
+  // The shader of default-material draws (content "Shaders/Sprite").
   void SetDefaultShader(std::shared_ptr<Shader> shader);
   void SetViewProjection(const Matrix4x4& viewProj);
   const Matrix4x4& viewProjection() const { return viewProj_; }
@@ -59,15 +59,18 @@ class Batch2D {
   void Flush();
   // Drops GL objects (the context is about to go).
   void ReleaseDevice();
+  // Turns the atlas off (each texture its own draw), for comparisons.
+  void SetAtlasEnabled(bool on) { atlasEnabled_ = on; }
+  TextureAtlas& atlas() { return atlas_; }
 
  private:
   struct GpuVertex {
     float x, y, z, u, v;
     uint8_t r, g, b, a;
-    float slot;
   };
-  // Starts (or continues) the batch for this texture/material; returns the slot.
-  float Prepare(Texture* texture, Material* material, size_t vertexCount);
+  // Picks the texture to draw with (the atlas page or the texture itself),
+  // starts a new draw if the state changes, and gives the uv remapping.
+  Rect Prepare(Texture* texture, Material* material, size_t vertexCount, bool uvInUnitSquare);
   bool EnsureBuffers();
 
   std::shared_ptr<Shader> defaultShader_;
@@ -75,9 +78,10 @@ class Batch2D {
   std::optional<Rect> clip_;
   std::vector<GpuVertex> vertices_;
   std::vector<uint32_t> indices_;
-  Texture* slots_[MaxTextureSlots] = {};
-  int slotCount_ = 0;
+  Texture* texture_ = nullptr;
   Material* material_ = nullptr;
+  TextureAtlas atlas_;
+  bool atlasEnabled_ = true;
   uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0, generation_ = 0;
   bool reportedMissingShader_ = false;
 };

@@ -22,9 +22,8 @@ struct ShaderProperty {
 // are read from the text, so materials can check names without a GL context.
 //
 // Vertex inputs by location: 0 position (vec3), 1 uv (vec2), 2 colour (vec4),
-// 3 normal (vec3), 4 tangent (vec4), 5 texture slot (float, 2D batches).
-// Uniforms the renderer fills when declared: _ViewProj, _Model (mat4),
-// _Textures[8] (2D batches), _MainTex, _Color, _Time (vec4: t/20, t, 2t, 3t).
+// 3 normal (vec3), 4 tangent (vec4). Uniforms the renderer fills when
+// declared: _ViewProj, _Model (mat4), _MainTex (the drawn texture).
 class Shader : public Asset {
  public:
   Shader(std::string name, std::string source);

@@ -3,6 +3,11 @@
 #include "engine/render/GL.h"
 #include "engine/render/GraphicsDevice.h"
 
+namespace {
+uint64_t g_nextUid = 1;
+}
+
+Texture::Texture() : uid_(g_nextUid++) {}
 Texture::~Texture() { ReleaseName(); }
 
 bool Texture::HasName() const { return name_ != 0 && generation_ == GraphicsDevice::generation(); }

@@ -23,13 +23,19 @@ class Texture : public Asset {
   bool Bind(int unit);
   // The GL name (0 when none yet); made and filled on demand.
   uint32_t nativeHandle();
+  // Identity for caches (never reused) and a count of content changes.
+  uint64_t uid() const { return uid_; }
+  uint32_t version() const { return version_; }
 
  protected:
-  Texture() = default;
+  Texture();
   // Makes the GL name current on GL_TEXTURE_2D and fills it.
   virtual void Upload() = 0;
   bool NeedsUpload() const { return dirty_ || !HasName(); }
-  void MarkDirty() { dirty_ = true; }
+  void MarkDirty() {
+    dirty_ = true;
+    ++version_;
+  }
   bool HasName() const;
   // Creates (or reuses) the GL name and binds it; applies sampling state.
   void EnsureName();
@@ -42,5 +48,7 @@ class Texture : public Asset {
   uint32_t name_ = 0;
   uint32_t generation_ = 0;
   bool dirty_ = true;
+  uint64_t uid_;
+  uint32_t version_ = 1;
   bool samplingDirty_ = true;
 };

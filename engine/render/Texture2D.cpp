@@ -149,7 +149,11 @@ std::shared_ptr<Texture2D> Texture2D::FromFile(const std::filesystem::path& file
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto t = std::make_shared<Texture2D>(0, 0);
   if (!t->LoadImage(bytes)) {
-    Log::Error("'" + file.string() + "' is not a readable image: " + IMG_GetError());
+    std::string msg = file.string();  // built in steps: GCC 12 misreads a chained + here (-Wrestrict)
+    msg.insert(0, 1, '\'');
+    msg += "' is not a readable image: ";
+    msg += IMG_GetError();
+    Log::Error(msg);
     return nullptr;
   }
   return t;

@@ -151,10 +151,50 @@ TEST_F(RenderTest, SpritesOfOneTextureAndALineShareOneDrawCall) {
   }
   auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
   line->SetPositions({{-4, -4, 0}, {4, 4, 0}});
+  // Twenty more images of their own: the atlas keeps them in the same draw.
+  for (int i = 0; i < 20; ++i) MakeSprite(Color::green(), {0, 0, 0});
   Frame();
   EXPECT_EQ(render_->lastFrameStats().drawCalls, 1);
-  // Nine distinct textures need a second draw (eight share one).
-  for (int i = 0; i < 9; ++i) MakeSprite(Color::green(), {0, 0, 0});
+  // A texture that does not fit the atlas, drawn between others, splits the run.
+  auto big = std::make_shared<Texture2D>(600, 10);
+  auto* r = MakeSprite(Color::white(), {0, 0, 0});
+  r->sprite = Sprite::Create(big, Rect(0, 0, 600, 10));
+  r->SetSortingOrder(1);
+  MakeSprite(Color::green(), {0, 0, 0})->SetSortingOrder(2);
   Frame();
-  EXPECT_EQ(render_->lastFrameStats().drawCalls, 2);
+  EXPECT_EQ(render_->lastFrameStats().drawCalls, 3);
+  render_->batch().SetAtlasEnabled(false);
+  Frame();
+  EXPECT_GT(render_->lastFrameStats().drawCalls, 20);
+}
+
+TEST_F(RenderTest, AtlasFollowsTextureEditsAndRefillsWhenFull) {
+  MakeCamera(5, Color::blue());
+  auto* r = MakeSprite(Color::white(), {0, 0, 0});
+  auto tex = std::make_shared<Texture2D>(8, 8);
+  tex->Fill(Color::red());
+  r->sprite = Sprite::Create(tex, Rect(0, 0, 8, 8), {0.5f, 0.5f}, 8);
+  EXPECT_TRUE(Near(Frame().at(100, 100), kRed));
+  tex->Fill(Color::green());
+  tex->Apply();
+  EXPECT_TRUE(Near(Frame().at(100, 100), kGreen));
+  Object::DestroyImmediate(r->gameObject());
+
+  // 25 images of 500 px: a 2048 page holds 16, so the page empties mid-frame.
+  std::vector<Color> colours;
+  for (int i = 0; i < 25; ++i) {
+    Color c(static_cast<float>(i % 5) / 4.0f, static_cast<float>(i / 5) / 4.0f, 0.5f, 1);
+    colours.push_back(c);
+    auto t = std::make_shared<Texture2D>(500, 500);
+    t->Fill(c);
+    auto* s = MakeSprite(Color::white(), {-4.0f + 2.0f * static_cast<float>(i % 5), -4.0f + 2.0f * static_cast<float>(i / 5), 0});
+    s->sprite = Sprite::Create(t, Rect(0, 0, 500, 500), {0.5f, 0.5f}, 500);
+  }
+  for (int pass = 0; pass < 2; ++pass) {
+    FrameImage img = Frame();
+    for (int i = 0; i < 25; ++i) {
+      const int x = 100 + (-80 + 40 * (i % 5)), y = 100 + (-80 + 40 * (i / 5));
+      EXPECT_TRUE(Near(img.at(x, y), Color32(colours[i]))) << "sprite " << i << " pass " << pass;
+    }
+  }
 }

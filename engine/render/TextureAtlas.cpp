@@ -1,0 +1,90 @@
+#include "engine/render/TextureAtlas.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/render/GL.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Texture2D.h"
+
+TextureAtlas::TextureAtlas() : page_(std::make_shared<Texture2D>(0, 0)) {}
+TextureAtlas::~TextureAtlas() = default;
+
+bool TextureAtlas::Qualifies(const Texture* texture) {
+  auto* t = dynamic_cast<const Texture2D*>(texture);
+  return t && t->width() > 0 && t->height() > 0 && t->width() <= MaxEntry && t->height() <= MaxEntry && !t->mipChain() &&
+         t->wrapMode() == TextureWrapMode::Clamp && t->filterMode() == FilterMode::Bilinear;
+}
+
+void TextureAtlas::Clear() {
+  entries_.clear();
+  shelfX_ = shelfY_ = shelfH_ = 0;
+}
+
+bool TextureAtlas::Allocate(int w, int h, int& x, int& y) {
+  // Shelves: fill a row left to right; a taller item starts a new row.
+  if (shelfX_ + w > PageSize) {
+    shelfY_ += shelfH_;
+    shelfX_ = 0;
+    shelfH_ = 0;
+  }
+  if (shelfY_ + h > PageSize) return false;
+  x = shelfX_;
+  y = shelfY_;
+  shelfX_ += w;
+  shelfH_ = std::max(shelfH_, h);
+  return true;
+}
+
+void TextureAtlas::Upload(const Texture2D& t, const Entry& e) {
+  // The image with a border of its own edge pixels.
+  const int w = e.w + 2, h = e.h + 2;
+  std::vector<Color32> padded(static_cast<size_t>(w) * h);
+  const auto& src = t.pixels();
+  for (int y = 0; y < h; ++y) {
+    const int sy = std::clamp(y - 1, 0, e.h - 1);
+    for (int x = 0; x < w; ++x) {
+      const int sx = std::clamp(x - 1, 0, e.w - 1);
+      padded[static_cast<size_t>(y) * w + x] = src[static_cast<size_t>(sy) * e.w + sx];
+    }
+  }
+  glBindTexture(GL_TEXTURE_2D, page_->nativeHandle());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, e.x - 1, e.y - 1, w, h, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+}
+
+bool TextureAtlas::Place(Texture2D& t, Rect& uv, const std::function<void()>& beforeReset) {
+  if (!GraphicsDevice::available() || !Qualifies(&t)) return false;
+  if (page_->width() != PageSize) {
+    page_ = std::make_shared<Texture2D>(PageSize, PageSize);  // contents come from the entries
+    entries_.clear();
+  }
+  // A new context has an empty page: everything goes in again.
+  static uint32_t pageGeneration = 0;
+  if (pageGeneration != GraphicsDevice::generation()) {
+    pageGeneration = GraphicsDevice::generation();
+    Clear();
+  }
+  auto it = entries_.find(t.uid());
+  if (it != entries_.end() && (it->second.w != t.width() || it->second.h != t.height())) {
+    entries_.erase(it);  // resized: its old place is lost until the next reset
+    it = entries_.end();
+  }
+  if (it == entries_.end()) {
+    int x = 0, y = 0;
+    if (!Allocate(t.width() + 2, t.height() + 2, x, y)) {
+      beforeReset();
+      Clear();
+      if (!Allocate(t.width() + 2, t.height() + 2, x, y)) return false;
+    }
+    Entry e{x + 1, y + 1, t.width(), t.height(), t.version()};
+    Upload(t, e);
+    it = entries_.emplace(t.uid(), e).first;
+  } else if (it->second.version != t.version()) {
+    it->second.version = t.version();
+    Upload(t, it->second);
+  }
+  const float s = 1.0f / PageSize;
+  uv = Rect(it->second.x * s, it->second.y * s, it->second.w * s, it->second.h * s);
+  return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/math/Rect.h"
+
+class Texture;
+class Texture2D;
+
+// Small images copied into one big texture, so that 2D draws of different
+// sprites, text lines and icons share a draw call and the fragment shader
+// samples a single texture. Only plain images qualify: a Texture2D of at
+// most MaxEntry pixels a side, clamped, bilinear, without mipmaps. Each
+// entry has a one-pixel border copied from its edges, so bilinear sampling
+// at the edge reads what clamping would. When the page is full it is
+// emptied and refilled as images are drawn again.
+class TextureAtlas {
+ public:
+  static constexpr int PageSize = 2048;
+  static constexpr int MaxEntry = 512;
+
+  TextureAtlas();
+  ~TextureAtlas();
+  TextureAtlas(const TextureAtlas&) = delete;
+  TextureAtlas& operator=(const TextureAtlas&) = delete;
+
+  static bool Qualifies(const Texture* texture);
+  // Where the texture lies in the page (uv rectangle), adding or refreshing
+  // it; false if it does not qualify or cannot be placed. When the page must
+  // be emptied, beforeReset runs first (draws using older places must go out).
+  bool Place(Texture2D& texture, Rect& uv, const std::function<void()>& beforeReset);
+  Texture2D& page() { return *page_; }
+  void Clear();
+  int entryCount() const { return static_cast<int>(entries_.size()); }
+
+ private:
+  struct Entry {
+    int x, y, w, h;  // inner rectangle in page pixels
+    uint32_t version;
+  };
+  bool Allocate(int w, int h, int& x, int& y);
+  void Upload(const Texture2D& t, const Entry& e);
+
+  std::shared_ptr<Texture2D> page_;
+  std::unordered_map<uint64_t, Entry> entries_;
+  int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+};
