@@ -67,7 +67,8 @@ class Image : public Graphic, public ILayoutElement {
   static void Fields(F& f) {
     Graphic::Fields(f);
     f.Add("sprite", &Image::sprite_);
-    f.Add("type", &Image::type_);
+    // "type" names the component in documents, so the image type is "imageType".
+    f.Add("imageType", &Image::type_);
     f.Add("fillMethod", &Image::fillMethod_);
     f.Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
     f.Add("fillOrigin", &Image::fillOrigin_);

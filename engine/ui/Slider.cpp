@@ -11,7 +11,8 @@ float Slider::ClampValue(float v) const {
   const float hi = std::fmax(minValue_, maxValue_);
   if (std::isnan(v)) v = lo;
   v = Mathf::Clamp(v, lo, hi);
-  if (wholeNumbers_) v = std::round(v);
+  // Halves to even, as the platform rounds.
+  if (wholeNumbers_) v = std::nearbyint(v);
   return v;
 }
 
