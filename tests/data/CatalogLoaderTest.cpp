@@ -9,6 +9,10 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/RegisterRender.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIModule.h"
 #include "game/data/AssetArchiveLoader.h"
 #include "game/data/AssetArchiveManager.h"
 #include "game/data/CatalogLoader.h"
@@ -46,7 +50,7 @@ class CatalogTest : public ::testing::Test {
   TestContent content;
   std::unique_ptr<Engine> engine;
   CatalogTest() {
-    content.Write("settings/build.json", R"({"scenes": ["Archive", "NoManager"]})");
+    content.Write("settings/build.json", R"({"scenes": ["Archive", "NoManager", "Sprites"]})");
     content.Write("Stages/Stage001.json", R"({"name": "Stage001", "components": [{"type": "Whisker", "length": 4}]})");
     content.Write("Data/Note", "plain text");
     content.Write("Archives/Cats/Whisker.json", R"({"name": "Whisker", "components": [{"type": "Whisker", "length": 2}],
@@ -182,4 +186,41 @@ TEST_F(CatalogTest, AssetLoaderReadsFromTheArchiveFolder) {
     EXPECT_EQ(l.archiveName(), "Cats");
   });
   EXPECT_TRUE(called);
+}
+
+namespace {
+std::string Bytes(const char* hex) {
+  std::string out;
+  for (const char* p = hex; p[0] && p[1]; p += 2) out += static_cast<char>(std::stoi(std::string(p, 2), nullptr, 16));
+  return out;
+}
+}  // namespace
+
+TEST_F(CatalogTest, ArchiveLoaderFillsSpriteRenderersAndImages) {
+  RegisterRenderComponents();
+  RegisterUIComponents();
+  // A 2 x 1 PNG.
+  content.Write("Archives/Icons/dot.png",
+                Bytes("89504e470d0a1a0a0000000d4948445200000002000000010806000000f4227f8a0000000e49444154789c63f8cf"
+                      "c00042ff010ff903fd851199760000000049454e44ae426082"));
+  content.Write("Scenes/Sprites.json", R"({"objects": [
+    {"name": "Manager", "components": [{"type": "AssetArchiveManager"}]},
+    {"name": "World", "components": [{"type": "SpriteRenderer"}]},
+    {"name": "Canvas", "transform": {"type": "RectTransform"}, "components": [{"type": "Canvas"}],
+     "children": [{"name": "Icon", "transform": {"type": "RectTransform"}, "components": [{"type": "Image"}]}]},
+    {"name": "Plain"},
+    {"name": "Loader", "components": [{"type": "AssetArchiveLoader", "archiveInfos": [{
+      "archivePath": "Icons",
+      "loadPacks": [{"assetName": "dot", "targetObjects": [{"ref": "World"}], "targetAssetType": "WorldSprite"},
+                    {"assetName": "dot", "targetObjects": [{"ref": "Canvas/Icon"}, {"ref": "Plain"}, null],
+                     "targetAssetType": "UiImage"}]}]}]}
+  ]})");
+  ASSERT_NE(engine->LoadSceneNow("Sprites", LoadSceneMode::Single), nullptr);
+  auto* world = GameObject::Find("World")->GetComponent<SpriteRenderer>();
+  auto* icon = GameObject::Find("Canvas/Icon")->GetComponent<Image>();
+  ASSERT_TRUE(world && icon);
+  ASSERT_NE(world->sprite, nullptr);
+  EXPECT_EQ(world->sprite->rect().width, 2.0f);
+  EXPECT_EQ(icon->sprite(), world->sprite);
+  EXPECT_TRUE(Log::Contains("sprite 'dot': Plain has no Image"));
 }
