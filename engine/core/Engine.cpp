@@ -339,17 +339,19 @@ void Engine::AdoptChild(std::unique_ptr<GameObject> child, GameObject* parent) {
   if (parent->scene_ && parent->scene_->live()) Awaken(g);
 }
 
-void Engine::MakePersistent(GameObject* go) {
+void Engine::MakePersistent(GameObject* go) { MoveRoot(go, persistent_.get()); }
+
+void Engine::MoveRoot(GameObject* go, Scene* scene) {
   if (!IsAlive(go)) return;
   while (go->parent_) go = go->parent_;
-  if (go->scene_ == persistent_.get()) return;
+  if (go->scene_ == scene) return;
   auto& from = go->scene_->roots_;
   for (auto it = from.begin(); it != from.end(); ++it)
     if (it->get() == go) {
       auto owned = std::move(*it);
       from.erase(it);
-      go->SetSceneRecursive(persistent_.get());
-      persistent_->roots_.push_back(std::move(owned));
+      go->SetSceneRecursive(scene);
+      scene->roots_.push_back(std::move(owned));
       return;
     }
 }

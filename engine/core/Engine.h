@@ -96,6 +96,7 @@ class Engine {
   void DestroyNow(GameObject* go);
   void DestroyNow(Component* c);
   void MakePersistent(GameObject* go);
+  void MoveRoot(GameObject* go, Scene* scene);
   void Awaken(GameObject* root);  // Awake/OnEnable of a new live subtree
   void OnComponentAdded(Component* c);
   void OnActiveChanged(GameObject* go);

@@ -61,3 +61,8 @@ bool SceneManager::IsInBuild(const std::string& name) {
   const auto& b = Engine::Current().buildScenes();
   return std::find(b.begin(), b.end(), name) != b.end();
 }
+
+void SceneManager::MoveGameObjectToScene(GameObject* go, Scene* scene) {
+  if (!IsAlive(go) || !scene || !scene->isLoaded()) return;
+  Engine::Current().MoveRoot(go, scene);
+}

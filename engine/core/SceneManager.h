@@ -3,6 +3,7 @@
 
 #include "engine/core/AsyncOperation.h"
 
+class GameObject;
 class Scene;
 
 enum class LoadSceneMode { Single, Additive };
@@ -23,4 +24,6 @@ class SceneManager {
   static Scene* GetSceneAt(int index);
   static Scene* GetSceneByName(const std::string& name);
   static bool IsInBuild(const std::string& name);
+  // Moves a root object (or the root above it) into another loaded scene.
+  static void MoveGameObjectToScene(GameObject* go, Scene* scene);
 };

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the platform services' component types.
+void RegisterServicesComponents();
