@@ -6,6 +6,8 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/anim/Sequence.h"
+#include "engine/anim/SequencePlayer.h"
 #include "engine/assets/AssetCatalog.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -20,6 +22,7 @@ std::string ReadFile(const std::filesystem::path& file) {
 
 void RegisterAnimComponents() {
   ComponentRegistry::Register<Animator>("Animator");
+  ComponentRegistry::Register<SequencePlayer>("SequencePlayer");
   if (!Engine::HasCurrent()) return;
   Engine& e = Engine::Current();
   e.assets().RegisterType<AnimatorController>({".json"}, [](const std::filesystem::path& file, const std::string& a) {
@@ -27,6 +30,9 @@ void RegisterAnimComponents() {
   });
   e.assets().RegisterType<AnimationClip>({".json"}, [](const std::filesystem::path& file, const std::string& a) {
     return AnimationClip::Load(ReadFile(file), a + ".json");
+  });
+  e.assets().RegisterType<Sequence>({".json"}, [](const std::filesystem::path& file, const std::string& a) {
+    return Sequence::Load(ReadFile(file), a + ".json");
   });
   if (!e.GetSystem<AnimationSystem>()) e.AddSystem<AnimationSystem>();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// Registers Animator with the component registry and, on the current engine,
-// the AnimatorController and AnimationClip asset types and the
-// AnimationSystem that advances animators. Call after constructing the Engine.
+// Registers Animator and SequencePlayer with the component registry and, on
+// the current engine, the AnimatorController, AnimationClip and Sequence
+// asset types and the AnimationSystem that advances animators and sequence
+// players. Call after constructing the Engine.
 void RegisterAnimComponents();

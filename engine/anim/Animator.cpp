@@ -612,12 +612,15 @@ void Animator::Advance(float deltaTime) {
 // ---------------------------------------------------------------- the pose
 
 void Animator::SampleSlot(const Slot& s, int layer, std::vector<float>& out) {
-  out.assign(bindings_.channelCount(), std::nanf(""));
   const auto& clip = controller_->layers[layer].states[s.state].clip;
-  if (!clip) return;
+  if (!clip) {
+    out.assign(bindings_.channelCount(), std::nanf(""));
+    return;
+  }
+  const auto& chans = bindings_.ChannelsOf(gameObject(), *clip, nullptr);  // binds first: sizes the output
+  out.assign(bindings_.channelCount(), std::nanf(""));
   const double n = clip->loop ? Fraction(s.time) : std::clamp(s.time, 0.0, 1.0);
   const float t = static_cast<float>(n * clip->length);
-  const auto& chans = bindings_.ChannelsOf(gameObject(), *clip, nullptr);
   for (size_t i = 0; i < clip->curves.size() && i < chans.size(); ++i)
     if (chans[i] >= 0 && static_cast<size_t>(chans[i]) < out.size()) out[chans[i]] = clip->curves[i].curve.Evaluate(t);
 }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/AnimFields.h"
 #include "engine/anim/AnimatorStateInfo.h"
 #include "engine/core/FieldList.h"
 
@@ -42,8 +43,6 @@ class StateMachineBehaviourRegistry {
 
  private:
   static std::unordered_map<std::string, Entry>& Table();
-  static void ReadFields(void* self, const std::vector<FieldInfo>& fields, const nlohmann::json& j,
-                         const std::string& where);
 };
 
 template <class T>
@@ -57,7 +56,7 @@ void StateMachineBehaviourRegistry::Register(const std::string& name) {
       if constexpr (ReflectedStruct<T>) T::Fields(list);
       return std::move(list.fields);
     }();
-    ReadFields(static_cast<T*>(&b), fields, j, where);
+    anim_json::ReadFields(static_cast<T*>(&b), fields, j, {"type"}, where);
   };
   Table()[name] = std::move(e);
 }
