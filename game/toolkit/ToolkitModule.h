@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the toolkit's component types.
+void RegisterToolkitComponents();
