@@ -83,7 +83,7 @@ TEST_F(UITest, FillAmountIsClampedAndZeroDrawsNothing) {
     EXPECT_TRUE(Near(f.at(x, y), Color32(255, 255, 255))) << x << "," << y;
 }
 
-TEST_F(UITest, SpriteImageSamplesItsSpriteAndSlicedKeepsBorders) {
+TEST_F(UITest, SpriteImageSamplesItsSpriteAndKeepsItsAspect) {
   // 4 x 4 texture: red left half, blue right half.
   auto tex = std::make_shared<Texture2D>(4, 4);
   for (int y = 0; y < 4; ++y)
