@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Writes content/Scenes/Main.json: the play scene's camera, controller and UI.
+
+Run from the repository root. The layout is in reference pixels of a
+1080 x 1920 portrait screen; the canvas scaler fits other screens.
+"""
+import json
+
+GM = {"ref": "GameManager", "component": "GameManager"}
+SAFE = "Canvas/SafeArea"
+
+
+def rt(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max or anchor_min),
+            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+
+
+def stretch(inset=(0, 0)):
+    return rt((0, 0), (1, 1), size=inset)
+
+
+def text(name, s, size, color="#FFFFFF", t=None, bold=True, shadow=True):
+    comps = [{"type": "Text", "text": s, "fontSize": size, "color": color, "alignment": "MiddleCenter",
+              "fontStyle": "Bold" if bold else "Normal", "raycastTarget": False,
+              "horizontalOverflow": "Overflow", "verticalOverflow": "Overflow"}]
+    if shadow:
+        comps.append({"type": "Shadow", "effectColor": "#00000055", "effectDistance": [3, -4]})
+    return {"name": name, "transform": t or rt(), "components": comps}
+
+
+def image(name, color, t, raycast=True, children=None, active=True, filled=False):
+    img = {"type": "Image", "color": color, "raycastTarget": raycast}
+    if filled:
+        img.update({"imageType": "Filled", "fillMethod": "Horizontal", "fillOrigin": 0, "fillAmount": 0})
+    o = {"name": name, "transform": t, "components": [img]}
+    if children:
+        o["children"] = children
+    if not active:
+        o["active"] = False
+    return o
+
+
+def button(path, name, label, t, method, color="#FF8A3D", active=True, size=64):
+    return {"name": name, "active": active, "transform": t,
+            "components": [{"type": "Image", "color": color},
+                           {"type": "Button", "targetGraphic": {"ref": path + "/" + name, "component": "Image"},
+                            "onClick": [{"target": GM, "method": method}] if method else []}],
+            "children": [text("Label", label, size, t=stretch())]}
+
+
+def ui():
+    header = {"name": "Header", "transform": rt((0, 1), (1, 1), (0, -40), (0, 220), (0.5, 1)), "children": [
+        text("StageCaption", "STAGE", 44, t=rt((0.5, 1), None, (0, -10), (400, 60), (0.5, 1))),
+        text("StageNumber", "1", 110, t=rt((0.5, 1), None, (0, -60), (400, 130), (0.5, 1)))]}
+    progress = {"name": "Progress", "transform": rt((0.5, 1), None, (0, -270), (760, 34), (0.5, 1)),
+                "components": [{"type": "StageProgress", "enabled": False,
+                                "progressImage": {"ref": SAFE + "/Progress/Fill", "component": "Image"}}],
+                "children": [
+                    image("Back", "#FFFFFF66", stretch(), raycast=False),
+                    image("Fill", "#FFD23F", stretch((-8, -8)), raycast=False, filled=True),
+                    text("StartFlag", "●", 40, t=rt((0, 0.5), None, (-30, 0), (40, 40)), shadow=False),
+                    text("GoalFlag", "★", 52, "#FFD23F", t=rt((1, 0.5), None, (34, 0), (60, 60)))]}
+    title = {"name": "Title", "transform": stretch(), "children": [
+        text("TapToStart", "TAP TO START", 76, t=rt((0.5, 0.5), None, (0, -120), (900, 120))),
+        text("DrawHint", "Draw a path for the cat!", 44, "#FFFFFFDD", t=rt((0.5, 0.5), None, (0, -230), (900, 80)),
+             bold=False)]}
+    # Strokes start only here: below the header, so the controls stay tappable.
+    draw_area = image("DrawArea", "#FFFFFF00", rt((0, 0), (1, 1), (0, 0), (0, -330), (0.5, 0)), active=False)
+    skin_progress_path = SAFE + "/Result/SkinProgress"
+    skin_progress = {
+        "name": "SkinProgress", "active": False, "transform": rt((0.5, 0.5), None, (0, 40), (760, 420)),
+        "components": [{"type": "SkinProgress",
+                        "progressText": {"ref": skin_progress_path + "/Percent", "component": "Text"},
+                        "gauge": {"ref": skin_progress_path + "/Gauge/Fill", "component": "Image"},
+                        "iconPivot": {"ref": skin_progress_path + "/IconPivot"}}],
+        "children": [
+            image("Card", "#FFFFFFEE", stretch(), raycast=False),
+            text("Caption", "NEXT SKIN", 44, "#6C5CE7", t=rt((0.5, 1), None, (0, -30), (700, 60), (0.5, 1)),
+                 shadow=False),
+            {"name": "IconPivot", "transform": rt((0.5, 0.5), None, (0, 30), (180, 180))},
+            {"name": "Gauge", "transform": rt((0.5, 0), None, (0, 70), (600, 44), (0.5, 0)), "children": [
+                image("Back", "#DDD6FF", stretch(), raycast=False),
+                image("Fill", "#6C5CE7", stretch((-8, -8)), raycast=False, filled=True)]},
+            text("Percent", "0%", 48, "#6C5CE7", t=rt((0.5, 0), None, (0, 10), (300, 60), (0.5, 0)), shadow=False)]}
+    result = image("Result", "#00000066", stretch(), active=False, children=[
+        text("Clear", "STAGE CLEAR!", 110, "#FFD23F", t=rt((0.5, 0.5), None, (0, 420), (1000, 160))),
+        skin_progress,
+        button(SAFE + "/Result", "NextStageButton", "NEXT", rt((0.5, 0.5), None, (0, -330), (520, 160)),
+               "OnNextStage", active=False, size=72),
+        # The new skin is already equipped; taking it leads on to the next stage.
+        button(SAFE + "/Result", "RewardSkinButton", "GET NEW SKIN!", rt((0.5, 0.5), None, (0, -330), (640, 160)),
+               "OnNextStage", color="#00B894", active=False, size=60)])
+    safe = {"name": "SafeArea", "transform": stretch(), "components": [{"type": "SafeArea"}], "children": [
+        draw_area, header, progress, title,
+        button(SAFE, "RetryButton", "↻", rt((0, 1), None, (40, -40), (130, 130), (0, 1)), "OnReset",
+               color="#FFFFFF55", size=80),
+        button(SAFE, "SkipButton", "SKIP", rt((1, 1), None, (-40, -40), (170, 110), (1, 1)), "OnSkipStage",
+               color="#FFFFFF55", size=44),
+        button(SAFE, "SkinListButton", "SKINS", rt((0.5, 0), None, (0, 140), (420, 140), (0.5, 0)), None,
+               color="#6C5CE7"),
+        result]}
+    return {"name": "Canvas", "layer": "UI", "transform": rt((0, 0), None, size=(1080, 1920), pivot=(0, 0)),
+            "components": [{"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 0},
+                           {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
+                            "referenceResolution": [1080, 1920], "screenMatchMode": "MatchWidthOrHeight",
+                            "matchWidthOrHeight": 0.5},
+                           {"type": "CanvasFitter", "canvasScaler": {"ref": "Canvas", "component": "CanvasScaler"}}],
+            "children": [safe]}
+
+
+def scene():
+    camera = {"name": "CameraPivot",
+              "components": [{"type": "CameraPivot", "size": 9.6, "sizeMagnification": 1,
+                              "mainCamera": {"ref": "CameraPivot/Main Camera", "component": "Camera"}}],
+              "children": [{"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 1.5, -10]},
+                            "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 9.6,
+                                            "backgroundColor": "#8FD3F4", "clearFlags": "SolidColor"}]}]}
+    gm = {"name": "GameManager", "components": [{
+        "type": "GameManager",
+        "slowTimeScale": 0.1, "drawDestroyDistance": 1, "showFailDelay": 1, "maxDrawLength": 20,
+        "cameraSeekPower": 0.1, "skinProgressDelay": 1.2,
+        "strokeLineTemplate": {"asset": "Ui/StrokeLine"},
+        "stageTexts": [{"ref": SAFE + "/Header/StageNumber", "component": "Text"}],
+        "drawArea": {"ref": SAFE + "/DrawArea"},
+        "tapToStart": {"ref": SAFE + "/Title"},
+        "stageProgress": {"ref": SAFE + "/Progress", "component": "StageProgress"},
+        "cameraPivot": {"ref": "CameraPivot", "component": "CameraPivot"},
+        "drawCamera": {"ref": "CameraPivot/Main Camera", "component": "Camera"},
+        "canvas": {"ref": "Canvas", "component": "Canvas"},
+        "result": {"ref": SAFE + "/Result"},
+        "skinListButton": {"ref": SAFE + "/SkinListButton", "component": "Button"},
+        "skinProgress": {"ref": SAFE + "/Result/SkinProgress", "component": "SkinProgress"},
+        "nextStageButton": {"ref": SAFE + "/Result/NextStageButton", "component": "Button"},
+        "getRewardSkinButton": {"ref": SAFE + "/Result/RewardSkinButton", "component": "Button"}}]}
+    return {"objects": [{"name": "EventSystem", "components": [{"type": "EventSystem"}]}, camera, gm, ui(),
+                        {"name": "DebugOption", "components": [{"type": "DebugOptionButton"}]}]}
+
+
+if __name__ == "__main__":
+    with open("content/Scenes/Main.json", "w", encoding="utf-8") as f:
+        f.write(json.dumps(scene(), indent=1, ensure_ascii=False) + "\n")
