@@ -1,8 +1,7 @@
 #pragma once
 #include "engine/core/SceneEvent.h"
 #include "engine/ui/Selectable.h"
-
-class ToggleGroup;
+#include "engine/ui/ToggleGroup.h"
 
 enum class ToggleTransition { None = 0, Fade = 1 };
 ENUM_NAMES(ToggleTransition, {ToggleTransition::None, "None"}, {ToggleTransition::Fade, "Fade"});
