@@ -1,0 +1,93 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/GameHost.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSource.h"
+#include "engine/input/InputSystem.h"
+#include "game/data/GameDataManager.h"
+#include "game/play/GameManager.h"
+
+// Events queued by a test, one frame's worth per Poll.
+class QueuedInput : public InputSource {
+ public:
+  std::deque<std::vector<InputEvent>> frames;
+  void Poll(const InputPollTime&, std::vector<InputEvent>& out) override {
+    if (frames.empty()) return;
+    for (auto& e : frames.front()) out.push_back(e);
+    frames.pop_front();
+  }
+};
+
+// The whole game, headless, on the real content, with its own data folder.
+class GameFixture : public ::testing::Test {
+ protected:
+  GameFixture() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "pathpaw-game-XXXXXX").string();
+    dataDir = mkdtemp(tmpl.data());
+    setenv("PATHPAW_DATA_DIR", dataDir.c_str(), 1);
+    GameDataManager::Unload();
+  }
+  ~GameFixture() override {
+    host.reset();
+    GameDataManager::Unload();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
+  }
+
+  // Starts the game (a new process as far as the record goes) and waits for the title.
+  void Launch() {
+    host.reset();
+    GameDataManager::Unload();
+    GameHostOptions o;
+    o.headless = true;
+    host = std::make_unique<GameHost>(o);
+    auto src = std::make_unique<QueuedInput>();
+    input = src.get();
+    host->engine().GetSystem<InputSystem>()->SetSource(std::move(src));
+    host->Boot();
+    ASSERT_TRUE(WaitFor([&] { return gm() && gm()->gameState() == GameState::Title; }, 10));
+  }
+  GameManager* gm() const { return FindObjectOfType<GameManager>(); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) host->RunFrame();
+  }
+  // Runs frames until cond holds; false after max frames.
+  template <class F>
+  bool WaitFor(F cond, int max) {
+    for (int i = 0; i < max; ++i) {
+      if (cond()) return true;
+      host->RunFrame();
+    }
+    return cond();
+  }
+  void Push(std::vector<InputEvent> frame) { input->frames.push_back(std::move(frame)); }
+  static InputEvent Ev(InputEvent::Type t, float x, float y) {
+    InputEvent e;
+    e.type = t;
+    e.position = {x, y};
+    return e;
+  }
+  void Tap(float x, float y) {
+    Push({Ev(InputEvent::Type::PointerMove, x, y), Ev(InputEvent::Type::PointerDown, x, y)});
+    Push({Ev(InputEvent::Type::PointerUp, x, y)});
+    Frames(2);
+  }
+  // Starts play with a tap in the middle of the screen.
+  void StartPlay() {
+    ASSERT_NE(gm()->stage(), nullptr);
+    ASSERT_NE(gm()->cat(), nullptr);
+    Tap(270, 480);
+    ASSERT_EQ(gm()->gameState(), GameState::InGame);
+  }
+
+  std::filesystem::path dataDir;
+  std::unique_ptr<GameHost> host;
+  QueuedInput* input = nullptr;
+};
