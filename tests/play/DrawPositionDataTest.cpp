@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/FieldList.h"
+
 using Velta::Utilities::Draw::DrawPositionData;
 
 namespace {
@@ -361,4 +365,13 @@ TEST(DrawPositionDataTest, AnEmptyCompletedStrokeCannotBeMovedToTheOrigin) {
   EXPECT_EQ(d.GetLength(0), 0.0f);
   EXPECT_NO_THROW(d.MoveShift(0, {1, 0, 0}));
   EXPECT_THROW(d.MoveShiftZeroOrigin(0), std::out_of_range);
+}
+
+TEST(DrawPositionDataTest, StoredStrokeRecordReadsItsPoints) {
+  Velta::Utilities::Draw::DrawPositionsData data;
+  ReadContext ctx;
+  FieldCodec<Velta::Utilities::Draw::DrawPositionsData>::Read(
+      nlohmann::json::parse(R"({"drawPositions": [[0, 0], [1.5, -2]]})"), data, ctx);
+  ASSERT_EQ(data.drawPositions.size(), 2u);
+  EXPECT_EQ(data.drawPositions[1], (Vector2{1.5f, -2}));
 }
