@@ -1,5 +1,7 @@
 #include "app/GameHost.h"
 
+#include "app/Replay.h"
+#include "engine/input/SdlInputSource.h"
 #include "engine/anim/AnimModule.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptInputSource.h"
@@ -32,17 +34,24 @@ void RegisterAllModules() {
 GameHost::GameHost(const GameHostOptions& options) {
   EngineOptions eo;
   eo.contentRoot = options.contentRoot;
-  if (!options.headless) eo.clock = std::make_unique<RealClock>();
+  // A recorded attempt runs frame-locked at 1/60 s so that its replay repeats it.
+  if (!options.headless && options.recordFile.empty()) eo.clock = std::make_unique<RealClock>();
   engine_ = std::make_unique<Engine>(std::move(eo));
 
   RegisterAllModules();
   RegisterRenderAssetTypes(engine_->assets());
 
   // Systems run in the order added: input first, rendering last.
-  if (options.inputScript.empty())
+  if (!options.inputScript.empty()) {
+    replay_ = std::make_unique<ReplayFile>(ReplayFile::Load(options.inputScript));
+    engine_->AddSystem<InputSystem>(std::make_unique<ScriptInputSource>(replay_->script(), options.inputScript));
+  } else if (!options.recordFile.empty()) {
+    auto recorder = std::make_unique<ReplayRecorder>(std::make_unique<SdlInputSource>(), options.recordFile);
+    recorder_ = recorder.get();
+    engine_->AddSystem<InputSystem>(std::move(recorder));
+  } else {
     engine_->AddSystem<InputSystem>();
-  else
-    engine_->AddSystem<InputSystem>(ScriptInputSource::FromFile(options.inputScript));
+  }
   engine_->AddSystem<PhysicsWorld>();
   RegisterUIComponents();    // adds the UI system
   RegisterAnimComponents();  // adds the animation system
@@ -56,6 +65,19 @@ GameHost::GameHost(const GameHostOptions& options) {
 }
 
 GameHost::~GameHost() = default;
+
+bool GameHost::RunFrame() {
+  engine_->RunFrame();
+  if (!recorder_ && !replay_) return true;
+  const long long frame = Time::frameCount();
+  const uint64_t hash = Replay::StateHash(*engine_);
+  if (recorder_) recorder_->AfterFrame(frame, hash);
+  if (replay_) {
+    error_ = replay_->Check(frame, hash);
+    if (!error_.empty()) return false;
+  }
+  return true;
+}
 
 void GameHost::RequestScreenshot(const std::filesystem::path& file) {
   if (auto* r = engine_->GetSystem<RenderSystem>()) r->RequestScreenshot(file);

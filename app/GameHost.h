@@ -7,7 +7,8 @@
 
 struct GameHostOptions {
   bool headless = false;           // offscreen window and a manual 1/60 s clock
-  std::string inputScript;         // play this script instead of the mouse
+  std::string inputScript;         // play this script or replay instead of the mouse
+  std::string recordFile;          // write the player's input to this replay file
   std::filesystem::path contentRoot;  // empty: the engine's default
   int width = 540;
   int height = 960;
@@ -25,12 +26,17 @@ class GameHost {
 
   Engine& engine() { return *engine_; }
   void Boot() { engine_->Boot(); }
-  void RunFrame() { engine_->RunFrame(); }
+  // One frame; false when a replay's checkpoint does not match (see error()).
+  bool RunFrame();
+  const std::string& error() const { return error_; }
   // Writes the next rendered frame to a PNG file.
   void RequestScreenshot(const std::filesystem::path& file);
 
  private:
   std::unique_ptr<Engine> engine_;
+  class ReplayRecorder* recorder_ = nullptr;
+  std::unique_ptr<class ReplayFile> replay_;
+  std::string error_;
 };
 
 // Every module's component and asset types; idempotent.

@@ -26,12 +26,16 @@ int main(int argc, char** argv) {
     GameHostOptions options;
     options.headless = cmd->headless;
     options.inputScript = cmd->inputScript;
+    options.recordFile = cmd->recordScript;
     GameHost host(options);
     host.Boot();
     Engine& engine = host.engine();
     for (long long i = 0; (cmd->frames < 0 || i < cmd->frames) && !engine.quitRequested(); ++i) {
       if (!cmd->screenshot.empty() && i + 1 == cmd->frames) host.RequestScreenshot(cmd->screenshot);
-      host.RunFrame();
+      if (!host.RunFrame()) {
+        std::fprintf(stderr, "pathpaw: %s\n", host.error().c_str());
+        return 3;
+      }
     }
     engine.Quit();
   } catch (const std::exception& e) {
