@@ -162,11 +162,38 @@ TEST_F(CatDrawMoveTest, UpwardStrokeLiftsTheFrontWithGravityOffAndFallsAfterward
   EXPECT_EQ(cat->state, CarState::Move);
 }
 
+TEST_F(CatDrawMoveTest, LeavingAPathMoveInTheAirTurnsTowardTheGroundBelow) {
+  // A ledge 8 up that ends at x = 1, over a 20 degree slope.
+  Box({-4, 7.5f}, {10, 1}, 0.0f, "Ledge");
+  Box({6, -2}, {40, 1}, 20.0f, "Slope");
+  Cat* cat = Landed({-1.5f, 8 + play_test::kRideHeight + 0.05f});
+  ASSERT_NE(cat, nullptr);
+  cat->BeginMove();
+  Steps(5);
+  // Straight out over the edge: the vehicle ends the move in the air.
+  cat->BeginDrawMove(Shared(StraightPath({4, 0}, 40)), nullptr, true);
+  ASSERT_GT(StepsUntil([&] { return cat->state == CarState::Flying; }), 0);
+  ASSERT_FALSE(cat->IsOnObject());
+  float angle = 0;
+  ASSERT_GT(StepsUntil([&] {
+              angle = Mathf::DeltaAngle(0.0f, cat->Front()->rotation());
+              return cat->IsOnObject();
+            }),
+            0);
+  EXPECT_GT(angle, 12.0f) << "turned counter-clockwise toward the slope's normal while falling";
+  EXPECT_LT(angle, 22.0f);
+  EXPECT_EQ(cat->state, CarState::Move);
+}
+
 TEST_F(CatDrawMoveTest, StrokeQueuedWhileStretchingRunsAfterLanding) {
   Cat* cat = Driving();
   ASSERT_NE(cat, nullptr);
   int firstEnded = 0, secondEnded = 0;
-  cat->BeginDrawMove(Shared(StraightPath({1.5f, 1.0f}, 15)), Count(firstEnded), true);
+  bool waitingAtFirstEnd = false;
+  cat->BeginDrawMove(Shared(StraightPath({1.5f, 1.0f}, 15)), [&] {
+    ++firstEnded;
+    waitingAtFirstEnd = cat->HasNextDrawAction();  // the game flow keeps that stroke's line then
+  }, true);
   Steps(3);
   cat->BeginDrawMove(Shared(StraightPath({2.0f, 0.0f}, 20)), Count(secondEnded), true);
   EXPECT_TRUE(cat->HasNextDrawAction());
@@ -175,6 +202,7 @@ TEST_F(CatDrawMoveTest, StrokeQueuedWhileStretchingRunsAfterLanding) {
 
   ASSERT_GT(StepsUntil([&] { return cat->state == CarState::Flying; }), 0);
   EXPECT_EQ(firstEnded, 1);
+  EXPECT_TRUE(waitingAtFirstEnd);
   EXPECT_EQ(secondEnded, 0);
   EXPECT_TRUE(cat->HasNextDrawAction()) << "kept while the vehicle is in the air";
   ASSERT_GT(StepsIn(cat, CarState::Flying), 0);

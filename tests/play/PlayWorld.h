@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimModule.h"
 #include "engine/assets/AssetCatalog.h"
 #include "engine/assets/TemplateAsset.h"
 #include "engine/core/Engine.h"
@@ -18,88 +17,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/render/RegisterRender.h"
 #include "game/play/Cat.h"
 #include "game/play/CatBody.h"
-#include "game/play/PlayComponents.h"
 #include "game/play/Wheel.h"
-#include "tests/support/TestContent.h"
+#include "tests/play/TestVehicle.h"
 
 namespace play_test {
-
-// Layer 8 holds the vehicle's parts, which never collide with each other.
-inline const char* kLayers = R"({
-  "layers": ["Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "", "Cat"],
-  "collision": {"ignore": [["Cat", "Cat"]]}
-})";
-
-// The smallest vehicle the mechanics need: two 0.6 x 0.4 segments welded at
-// the root, each carrying a wheel of radius 0.25 on a motorised hinge.
-inline const char* kVehicle = R"({
-  "name": "Vehicle", "layer": "Cat",
-  "components": [
-    {"type": "Cat",
-     "carBodies": [{"ref": "Vehicle/Front", "component": "CatBody"},
-                   {"ref": "Vehicle/Back", "component": "CatBody"},
-                   {"ref": "Vehicle/Front/FrontWheel", "component": "CatBody"},
-                   {"ref": "Vehicle/Back/BackWheel", "component": "CatBody"}],
-     "joint": {"ref": "Vehicle/Back", "component": "FixedJoint2D"},
-     "splineLine": {"ref": "Vehicle/Spline", "component": "LineRenderer"},
-     "splineRenderer": {"ref": "Vehicle/Spline", "component": "LineRenderer"},
-     "wheels": [{"ref": "Vehicle/Front/FrontWheel", "component": "Wheel"},
-                {"ref": "Vehicle/Back/BackWheel", "component": "Wheel"}]}
-  ],
-  "children": [
-    {"name": "Front", "layer": "Cat",
-     "components": [
-       {"type": "Rigidbody2D"},
-       {"type": "BoxCollider2D", "size": [0.6, 0.4]},
-       {"type": "CatBody", "partType": "Front", "physicsBody": {"ref": "Vehicle/Front", "component": "Rigidbody2D"}}],
-     "children": [
-       {"name": "FrontWheel", "layer": "Cat", "transform": {"position": [0.25, -0.25]},
-        "components": [
-          {"type": "Rigidbody2D"},
-          {"type": "CircleCollider2D", "radius": 0.25},
-          {"type": "CatBody", "partType": "Front"},
-          {"type": "HingeJoint2D", "connectedBody": {"ref": "Vehicle/Front", "component": "Rigidbody2D"},
-           "motor": {"motorSpeed": 0, "maxMotorTorque": 20}},
-          {"type": "Wheel", "wheelJoint": {"ref": "Vehicle/Front/FrontWheel", "component": "HingeJoint2D"},
-           "circleCollider": {"ref": "Vehicle/Front/FrontWheel", "component": "CircleCollider2D"}}]}]},
-    {"name": "Back", "layer": "Cat",
-     "components": [
-       {"type": "Rigidbody2D"},
-       {"type": "BoxCollider2D", "size": [0.6, 0.4]},
-       {"type": "CatBody", "partType": "Back"},
-       {"type": "FixedJoint2D", "connectedBody": {"ref": "Vehicle/Front", "component": "Rigidbody2D"}}],
-     "children": [
-       {"name": "BackWheel", "layer": "Cat", "transform": {"position": [-0.25, -0.25]},
-        "components": [
-          {"type": "Rigidbody2D"},
-          {"type": "CircleCollider2D", "radius": 0.25},
-          {"type": "CatBody", "partType": "Back"},
-          {"type": "HingeJoint2D", "connectedBody": {"ref": "Vehicle/Back", "component": "Rigidbody2D"},
-           "motor": {"motorSpeed": 0, "maxMotorTorque": 20}},
-          {"type": "Wheel", "wheelJoint": {"ref": "Vehicle/Back/BackWheel", "component": "HingeJoint2D"},
-           "circleCollider": {"ref": "Vehicle/Back/BackWheel", "component": "CircleCollider2D"}}]}]},
-    {"name": "Spline", "components": [{"type": "LineRenderer", "enabled": false}]}
-  ]
-})";
-
-// Height of the root above flat ground when the vehicle rests on its wheels.
-constexpr float kRideHeight = 0.5f;
-
-inline std::unique_ptr<Engine> MakeEngine(const TestContent& content, double frameSeconds) {
-  auto engine = std::make_unique<Engine>(EngineOptions{content.root(), std::make_unique<ManualClock>(frameSeconds)});
-  engine->AddSystem<PhysicsWorld>();
-  RegisterPhysicsComponents();
-  RegisterRenderComponents();
-  RegisterAnimComponents();
-  RegisterPlayComponents();
-  return engine;
-}
 
 class PlayWorld : public ::testing::Test {
  protected:
