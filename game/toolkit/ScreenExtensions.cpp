@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "game/toolkit/FixedScreenSource.h"
+#include "game/toolkit/EngineScreenSource.h"
 #include "game/toolkit/TimedCallExtensions.h"
 
 namespace {
 ScreenSource* current = nullptr;
 
-FixedScreenSource& StandIn() {
-  static FixedScreenSource screen(1080, 1920);
+EngineScreenSource& EngineScreen() {
+  static EngineScreenSource screen;
   return screen;
 }
 
@@ -33,7 +33,7 @@ void ReleaseNextFrame(Behaviour* host) {
 }  // namespace
 
 void ScreenExtensions::SetSource(ScreenSource* source) { current = source; }
-ScreenSource& ScreenExtensions::source() { return current ? *current : StandIn(); }
+ScreenSource& ScreenExtensions::source() { return current ? *current : EngineScreen(); }
 
 bool ScreenExtensions::IsNarrowScreen() {
   const ScreenSource& s = source();

@@ -1,7 +1,7 @@
 #pragma once
+#include "engine/render/Screen.h"
 #include "engine/math/Rect.h"
 
-enum class ScreenOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
 enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
 
 // What the toolkit's screen helpers read and set on the platform's screen.

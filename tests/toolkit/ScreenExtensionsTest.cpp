@@ -120,10 +120,14 @@ TEST_F(ScreenExtensionsTest, RotateStateForcesThenReleasesOneFrameLater) {
               screen.autorotateLandscapeRight);
 }
 
-TEST(ScreenExtensionsStandInTest, WithoutASourceAPortraitScreenWithoutInsets) {
+TEST(ScreenExtensionsEngineScreenTest, WithoutASourceTheHelpersReadTheEngineScreen) {
   SE::SetSource(nullptr);
-  EXPECT_EQ(SE::source().width(), 1080);
-  EXPECT_EQ(SE::source().height(), 1920);
+  Screen::Reset();  // 540 x 960 without a window
+  EXPECT_EQ(SE::source().width(), Screen::width());
+  EXPECT_EQ(SE::source().height(), Screen::height());
   EXPECT_FALSE(SE::IsNarrowScreen());
   EXPECT_FALSE(SE::HasSafeArea());
+  Screen::SetNativeSize(1080, 2340, 96);
+  EXPECT_TRUE(SE::IsNarrowScreen());
+  Screen::Reset();
 }
