@@ -9,7 +9,7 @@ enum class SimpleDeviceOrientation { Unkown = 0, Portrait = 1, Landscape = 2 };
 
 // Screen shape and safe area, read from the current ScreenSource.
 struct ScreenExtensions {
-  // The screen the helpers read; not owned. Null restores the engine's screen
+  // The screen the helpers read; not owned. Null restores the engine's screen.
   static void SetSource(ScreenSource* source);
   static ScreenSource& source();
 
