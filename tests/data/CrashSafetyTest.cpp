@@ -72,6 +72,12 @@ void Restore(const fs::path& dir, const std::map<fs::path, std::string>& files) 
   }
 }
 
+// LeakSanitizer cannot run under ptrace; sanitizer builds keep the rest.
+std::string TraceeEnv() {
+  const char* a = getenv("ASAN_OPTIONS");
+  return std::string("ASAN_OPTIONS=") + (a && *a ? std::string(a) + ":" : std::string()) + "detect_leaks=0";
+}
+
 struct Call {
   std::string name;  // syscall
   int occurrence;    // 1-based among calls of that syscall
@@ -81,7 +87,7 @@ struct Call {
 // Traces one run of args and returns the calls of the given syscalls, with
 // file descriptors shown as their paths.
 std::vector<Call> Trace(const std::vector<std::string>& args, const std::string& syscalls, const fs::path& log) {
-  std::vector<std::string> cmd = {kStrace, "-y", "-qq", "-e", "trace=" + syscalls, "-o", log.string()};
+  std::vector<std::string> cmd = {kStrace, "-y", "-qq", "-E", TraceeEnv(), "-e", "trace=" + syscalls, "-o", log.string()};
   cmd.insert(cmd.end(), args.begin(), args.end());
   Result r = RunProcess(cmd);
   EXPECT_EQ(r.exitCode, 0) << "traced run failed";
@@ -158,7 +164,7 @@ TEST_F(CrashSafety, KilledAtEveryFileSystemCallLeavesCompleteOldOrNewFiles) {
   int newMain = 0, oldMain = 0, leftTemp = 0;
   for (const Call& p : points) {
     SCOPED_TRACE(p.line);
-    Result r = RunProcess({kStrace, "-qq", "-o", "/dev/null",
+    Result r = RunProcess({kStrace, "-qq", "-E", TraceeEnv(), "-o", "/dev/null",
                     "--inject=" + p.name + ":signal=SIGKILL:when=" + std::to_string(p.occurrence), kChild, "save", "6"});
     EXPECT_EQ(r.signal, SIGKILL) << "the child was not killed at this call";
     leftTemp += !TempFiles(dir.path()).empty();
@@ -242,7 +248,7 @@ TEST_F(CrashSafety, InjectedWriteErrorKeepsTheOldMainFileAndTheGameGoesOn) {
   for (const Call& c : calls)
     if (!k && c.line.find(MainFile().string() + ".tmp>") != std::string::npos) k = c.occurrence;
   ASSERT_TRUE(k.has_value());
-  Result r = RunProcess({kStrace, "-qq", "-o", "/dev/null", "--inject=write:error=ENOSPC:when=" + std::to_string(*k), kChild,
+  Result r = RunProcess({kStrace, "-qq", "-E", TraceeEnv(), "-o", "/dev/null", "--inject=write:error=ENOSPC:when=" + std::to_string(*k), kChild,
                   "fail-ok", "6"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "6\n") << "the game kept its record in memory";
