@@ -76,7 +76,10 @@ void Cat::BeginDrawMove(const Velta::Utilities::Draw::DrawPositionData& data, Ac
 }
 
 void Cat::BeginDrawMove(std::shared_ptr<const Path> path, Action endAction, bool isNextActionable) {
-  if (!path) return;
+  if (!path || path->points.empty()) {
+    Log::Error("Cat.BeginDrawMove: the path has no points");
+    return;
+  }
   if (!endAction) endAction = ActionExtensions::EmptyAction();
   const bool busy = state == CarState::Lengthen || state == CarState::Shorten;
   if (isNextActionable) {
@@ -100,7 +103,7 @@ void Cat::BeginDrawMove(std::shared_ptr<const Path> path, Action endAction, bool
   path_ = std::move(path);
   const float length = path_->length;
   Rigidbody2D* front = Front();
-  const Vector3 last = path_->points.empty() ? Vector3{} : path_->points.back();
+  const Vector3 last = path_->points.back();
   Log::Info("length " + Text(length) + " position " + Text(front->position()) + " -> " +
             Text(front->position() + XY(last)) + " diff " + Text(last));
 

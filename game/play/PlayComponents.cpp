@@ -1,16 +1,16 @@
 #include "game/play/PlayComponents.h"
 
+// Field tables name the referenced types, so they must be complete here.
 #include "engine/anim/Animator.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
-#include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/ui/Image.h"
-// Field tables name the referenced types, so they must be complete here.
 #include "game/play/CameraPivot.h"
 #include "game/play/Cat.h"
 #include "game/play/CatBody.h"

@@ -75,6 +75,7 @@ TEST_F(CatTest, TemplateWithoutEnoughBodiesIsReportedAndInert) {
   // Nothing it is asked to do may crash.
   cat->BeginMove();
   cat->BeginDrawMove(Shared(StraightPath({2, 0}, 20)), nullptr, false);
+  cat->BeginDrawMove(Shared(Cat::Path{}), nullptr, false);  // and a path without points
   cat->Goal();
   cat->Reset();
   Steps(5);

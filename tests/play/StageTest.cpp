@@ -149,6 +149,43 @@ TEST_F(StageTest, RespawnUsesTheVehicleFront) {
   EXPECT_EQ(fresh->GetRespawnPosition(cat, false), fresh->CarStartPosition()) << "before Initialize: the start";
 }
 
+TEST_F(StageTest, StageTemplateLoadsFromADocument) {
+  // The layout a stage template follows (see Stage.h).
+  content.Write("Stages/Test.json", R"({
+    "name": "Stage", "components": [
+      {"type": "Stage", "startPivot": {"ref": "Stage/StartPivot", "component": "Transform"}, "failHeight": -12,
+       "goalCollider": {"ref": "Stage/Goal/GoalTrigger", "component": "BoxCollider2D"},
+       "goalAnimator": {"ref": "Stage/Goal", "component": "Animator"}}],
+    "children": [
+      {"name": "StartPivot", "transform": {"position": [0, 1]}},
+      {"name": "Respawn2", "transform": {"position": [14, 2]},
+       "components": [{"type": "EventPoint", "_eventType": "Respawn"}]},
+      {"name": "Respawn1", "transform": {"position": [7, 2]},
+       "components": [{"type": "EventPoint", "_eventType": "Respawn"}]},
+      {"name": "Ground", "transform": {"position": [10, -0.5]},
+       "components": [{"type": "BoxCollider2D", "size": [40, 1]}]},
+      {"name": "Roof", "transform": {"position": [20, 3]},
+       "components": [{"type": "BoxCollider2D", "size": [3, 0.5]}]},
+      {"name": "Goal", "transform": {"position": [20, 0.5]},
+       "components": [{"type": "Animator"}],
+       "children": [{"name": "GoalTrigger",
+                     "components": [{"type": "BoxCollider2D", "size": [0.6, 0.8], "isTrigger": true},
+                                    {"type": "GimmickGoal"}]}]}
+    ]
+  })");
+  auto tmpl = engine->assets().Load<TemplateAsset>("Stages/Test");
+  ASSERT_NE(tmpl, nullptr) << engine->assets().lastError();
+  Stage* stage = Instantiate(tmpl->root()->GetComponent<Stage>());
+  ASSERT_NE(stage, nullptr);
+  stage->Initialize();
+  EXPECT_FLOAT_EQ(stage->FailHeight(), -12.0f);
+  EXPECT_EQ(stage->CarStartPosition(), Vector3(0, 1, 0));
+  EXPECT_EQ(stage->GoalPosition(), Vector3(20, 0.5f, 0));
+  EXPECT_EQ(Xs(stage->respawnPositions()), (std::vector<float>{0, 7, 14}));
+  EXPECT_TRUE(stage->EnabledGoalCollider()) << "the roof makes it a trigger goal";
+  EXPECT_TRUE(stage->Validate().empty());
+}
+
 TEST_F(StageTest, ValidateNamesTheStageAndWhatIsWrong) {
   Stage* good = MakeStage(10);
   EXPECT_TRUE(good->Validate().empty());
