@@ -1,0 +1,156 @@
+#include "engine/render/ShapeRenderer.h"
+
+#include "engine/render/ShapeGeometry.h"
+#include "tests/render/RenderFixture.h"
+
+namespace {
+const Color32 kRed(255, 0, 0), kBlue(0, 0, 255), kWhite(255, 255, 255), kBlack(0, 0, 0);
+namespace sg = shape_geometry;
+
+float TriangleArea(const std::vector<Vector2>& p, const std::vector<uint32_t>& idx) {
+  float a = 0;
+  for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+    const Vector2 u = p[idx[i + 1]] - p[idx[i]], v = p[idx[i + 2]] - p[idx[i]];
+    a += 0.5f * (u.x * v.y - u.y * v.x);
+  }
+  return a;
+}
+}  // namespace
+
+// Ear clipping covers the polygon exactly once, whatever the winding or shape.
+TEST(ShapeGeometry, TrianglesCoverTheAreaOfConvexAndConcaveOutlines) {
+  struct Case {
+    const char* name;
+    std::vector<Vector2> polygon;
+    float area;
+  };
+  const Case cases[] = {
+      {"square ccw", {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, 4},
+      {"square cw", {{0, 0}, {0, 2}, {2, 2}, {2, 0}}, 4},
+      {"L shape", {{0, 0}, {3, 0}, {3, 1}, {1, 1}, {1, 3}, {0, 3}}, 5},
+      {"comb", {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}, 11},
+      {"collinear points", {{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Vector2> clean = sg::Clean(c.polygon);
+    std::vector<uint32_t> idx;
+    EXPECT_TRUE(sg::Triangulate(clean, idx));
+    EXPECT_EQ(idx.size(), (clean.size() - 2) * 3);
+    EXPECT_NEAR(TriangleArea(clean, idx), c.area, 1e-4f);  // positive: every triangle counter-clockwise
+  }
+}
+
+TEST(ShapeGeometry, OffsetMovesEveryEdgeByTheDistance) {
+  const std::vector<Vector2> square = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+  const auto out = sg::Offset(square, 0.5f);
+  EXPECT_EQ(out[0], Vector2(-0.5f, -0.5f));
+  EXPECT_EQ(out[2], Vector2(2.5f, 2.5f));
+  const auto in = sg::Offset(square, -0.25f);
+  EXPECT_EQ(in[0], Vector2(0.25f, 0.25f));
+  EXPECT_EQ(in[2], Vector2(1.75f, 1.75f));
+}
+
+TEST(ShapeGeometry, SelfIntersectingOutlineIsReportedAndStillDrawn) {
+  const std::vector<Vector2> bowtie = {{0, 0}, {2, 2}, {2, 0}, {0, 2}};
+  std::vector<uint32_t> idx;
+  EXPECT_FALSE(sg::Triangulate(bowtie, idx));
+  EXPECT_EQ(idx.size(), 6u);
+}
+
+class ShapeRenderTest : public RenderTest {
+ protected:
+  ShapeRenderer* Make(ShapeKind kind, Vector3 position = {}) {
+    GameObject* go = GameObject::Create("Shape");
+    go->transform()->SetPosition(position);
+    auto* s = go->AddComponent<ShapeRenderer>();
+    s->shape = kind;
+    s->color = Color::red();
+    return s;
+  }
+};
+
+TEST_F(ShapeRenderTest, ConcavePolygonFillsOnlyItsInside) {
+  MakeCamera(5, Color::blue());  // 20 px per unit, origin at (100, 100)
+  auto* s = Make(ShapeKind::Polygon);
+  s->points = {{-3, -3}, {3, -3}, {3, 3}, {1, 3}, {1, -1}, {-1, -1}, {-1, 3}, {-3, 3}};  // a U
+  FrameImage img = Frame();
+  EXPECT_TRUE(Near(img.at(100, 100 - 40), kRed));       // the bottom bar
+  EXPECT_TRUE(Near(img.at(100 - 40, 100 + 40), kRed));  // the left arm
+  EXPECT_TRUE(Near(img.at(100, 100 + 40), kBlue));      // the notch stays open
+  EXPECT_TRUE(Near(img.at(100 + 70, 100), kBlue));      // outside
+  // The silhouette is the outline given: 6 units = 120 px along the bottom bar.
+  EXPECT_NEAR(RunLength(img, 100, 100 - 50, kRed, false), 120, 1);
+}
+
+TEST_F(ShapeRenderTest, OutlineLiesInsideTheEdgeWithItsWidth) {
+  MakeCamera(5, Color::blue());
+  auto* s = Make(ShapeKind::RoundedRect);
+  s->size = {6, 4};
+  s->outlineColor = Color::white();
+  s->outlineWidth = 0.5f;  // 10 px
+  FrameImage img = Frame();
+  EXPECT_TRUE(Near(img.at(100, 100), kRed));
+  EXPECT_TRUE(Near(img.at(100 + 60 - 5, 100), kWhite));  // within the outline band
+  EXPECT_TRUE(Near(img.at(100 + 60 + 3, 100), kBlue));   // past the edge
+  EXPECT_NEAR(RunLength(img, 100 + 60 - 5, 100, kWhite, false), 10, 2);
+}
+
+TEST_F(ShapeRenderTest, CircleFollowsTransformScaleAndGradientRunsTopToBottom) {
+  MakeCamera(5, Color::blue());
+  auto* s = Make(ShapeKind::Circle, {1, 0, 0});
+  s->radius = 1.0f;
+  s->transform()->SetLocalScale({2, 2, 1});  // 2 units = 40 px radius
+  s->gradient = true;
+  s->color = Color::white();
+  s->bottomColor = Color::black();
+  FrameImage img = Frame();
+  const int cx = 100 + 20;
+  EXPECT_TRUE(Near(img.at(cx + 36, 100), Color32(128, 128, 128), 8));  // middle height: halfway
+  EXPECT_TRUE(Near(img.at(cx, 100 + 37), kWhite, 16));
+  EXPECT_TRUE(Near(img.at(cx, 100 - 37), kBlack, 16));
+  EXPECT_TRUE(Near(img.at(cx + 43, 100), kBlue));
+  EXPECT_TRUE(Near(img.at(cx + 30, 100 + 30), kBlue));  // a square's corner would be filled here
+}
+
+TEST_F(ShapeRenderTest, PolylineFollowsItsSourceLineWithOutline) {
+  MakeCamera(5, Color::blue());
+  auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  line->SetEnabled(false);  // only holds the points
+  line->SetPositions({{-3, 0, 0}, {3, 0, 0}});
+  auto* s = Make(ShapeKind::Polyline);
+  s->sourceLine = line;
+  s->lineWidth = 1.0f;  // 20 px
+  s->outlineWidth = 0.25f;
+  s->outlineColor = Color::white();
+  FrameImage img = Frame();
+  EXPECT_TRUE(Near(img.at(100, 100), kRed));
+  EXPECT_NEAR(RunLength(img, 100, 100, kRed, true), 20, 2);
+  EXPECT_TRUE(Near(img.at(100, 100 + 12), kWhite));
+  EXPECT_TRUE(Near(img.at(100 + 60 + 8, 100), kRed));    // round cap past the end
+  EXPECT_TRUE(Near(img.at(100, 100 + 20), kBlue));
+  line->SetPositions({{0, -3, 0}, {0, 3, 0}});
+  img = Frame();
+  EXPECT_TRUE(Near(img.at(100, 100 + 40), kRed));
+  EXPECT_TRUE(Near(img.at(100 + 40, 100), kBlue));
+}
+
+TEST_F(ShapeRenderTest, EdgesAreSoftened) {
+  MakeCamera(5, Color::blue());
+  auto* s = Make(ShapeKind::Polygon);
+  s->points = {{-2, -2}, {2, -1.6f}, {2, 2}, {-2, 2}};  // a slanted bottom edge
+  s->color = Color::white();
+  // Pixels that are neither background nor fill along the slanted edge.
+  auto blends = [](const FrameImage& img) {
+    int n = 0;
+    for (int x = 70; x < 130; ++x)
+      for (int y = 55; y < 75; ++y) {
+        const Color32 c = img.at(x, y);
+        if (c.r > 40 && c.r < 215) ++n;
+      }
+    return n;
+  };
+  EXPECT_GT(blends(Frame()), 20);
+  s->antialias = false;
+  EXPECT_EQ(blends(Frame()), 0);
+}
