@@ -5,6 +5,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/render/Texture.h"
+#include "engine/render/Vector4.h"
 
 // A rectangle of a texture drawn as a quad: `rect` in texture pixels,
 // `pivot` as a fraction of the rectangle (0.5, 0.5 is its centre), and
@@ -25,10 +26,15 @@ class Sprite : public Asset {
   // Size in world units and the uv rectangle within the texture.
   Vector2 size() const { return {rect_.width / pixelsPerUnit_, rect_.height / pixelsPerUnit_}; }
   Rect uvRect() const;
+  // Edges kept unstretched when a UI image draws the sprite sliced, in
+  // texture pixels: x left, y bottom, z right, w top. None by default.
+  Vector4 border() const { return border_; }
+  void SetBorder(Vector4 b) { border_ = b; }
 
  private:
   std::shared_ptr<Texture> texture_;
   Rect rect_;
   Vector2 pivot_;
   float pixelsPerUnit_;
+  Vector4 border_;
 };

@@ -25,6 +25,9 @@ Window::Window(const WindowOptions& o) : title_(o.title) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start SDL video") + (headless_ ? " (offscreen driver)" : "") + ": " +
                              SDL_GetError());
+  // One extra hold on the GL library keeps it loaded when windows close.
+  static const bool glLibrary = SDL_GL_LoadLibrary(nullptr) == 0;
+  if (!glLibrary) Log::Warning(std::string("GL library preload failed: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -43,15 +46,12 @@ Window::Window(const WindowOptions& o) : title_(o.title) {
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(o.width, 1),
                              std::max(o.height, 1), flags);
   if (!window_) {
-    std::string err = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw std::runtime_error("cannot create the window: " + err);
+    throw std::runtime_error(std::string("cannot create the window: ") + SDL_GetError());
   }
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     std::string err = SDL_GetError();
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw std::runtime_error("cannot create a GL ES 3.0 context: " + err);
   }
   SDL_GL_MakeCurrent(window_, context_);
@@ -68,7 +68,9 @@ Window::~Window() {
   GraphicsDevice::OnContextDestroyed();
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // SDL video stays up for the rest of the process: the GL driver is loaded
+  // once (a later window starts fast), and is not unloaded while the memory
+  // it keeps is still in use.
 }
 
 int Window::drawableWidth() const {
