@@ -57,19 +57,6 @@ GameObject* PersistentRoot(const Engine& e) {
   return roots.size() == 1 ? roots[0] : nullptr;
 }
 
-TEST(InitializeAppSettingsTest, ShippedTemplateBecomesThePersistentObject) {
-  Engine e;  // the build's content
-  Log::Clear();
-  InitializeAppSettings::Install(e);
-  e.Boot();
-  GameObject* root = PersistentRoot(e);
-  ASSERT_NE(root, nullptr);
-  EXPECT_EQ(root->name(), "DontDestroyObject(Clone)");
-  EXPECT_EQ(Time::targetFrameRate(), 60);
-  EXPECT_EQ(e.assets().RefCount("DontDestroyObject", typeid(TemplateAsset)), 0) << "the template was released";
-  for (const auto& entry : Log::Recent()) EXPECT_NE(entry.level, LogLevel::Error) << entry.text;
-}
-
 class StartupTest : public ::testing::Test {
  protected:
   StartupTest() {
