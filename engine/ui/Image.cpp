@@ -11,15 +11,7 @@
 #include "engine/ui/RectTransform.h"
 
 namespace {
-// Border of a sprite in texture pixels: left, bottom, right, top (none when
-// the sprite type keeps no borders).
-template <class S>
-Vector4 BorderOf(const S& s) {
-  if constexpr (requires { s.border(); })
-    return s.border();
-  else
-    return {};
-}
+Vector4 BorderOf(const Sprite& s) { return s.border(); }
 
 Vector2 Direction(float degrees) {
   // Exact axes for multiples of 90, so rays along an edge stay on it.

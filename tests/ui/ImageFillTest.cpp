@@ -108,3 +108,42 @@ TEST_F(UITest, SpriteImageSamplesItsSpriteAndKeepsItsAspect) {
   img->SetNativeSize();
   EXPECT_EQ(img->rectTransform()->sizeDelta(), Vector2(4, 4));
 }
+
+TEST_F(UITest, SlicedImageKeepsTheSpriteBordersAtTheirSize) {
+  // 10 x 10: a red frame 4 pixels wide round a green middle.
+  auto tex = std::make_shared<Texture2D>(10, 10);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x)
+      tex->SetPixel(x, y, (x < 4 || x >= 6 || y < 4 || y >= 6) ? Color::red() : Color::green());
+  tex->SetFilterMode(FilterMode::Point);
+  tex->Apply();
+  auto sprite = Sprite::Create(tex, Rect(0, 0, 10, 10), {0.5f, 0.5f}, 100);
+  sprite->SetBorder({4, 4, 4, 4});
+  Canvas* canvas = MakeCanvas();
+  // At 100 sprite pixels per unit and 100 reference pixels per unit, a border pixel is a canvas unit.
+  Image* img = MakeImage(canvas->transform(), "Panel", {0, 0}, {100, 60});  // screen 50..150 x 70..130
+  img->SetSprite(sprite);
+  img->SetType(ImageType::Simple);
+  EXPECT_TRUE(Near(Frame().at(80, 100), Color32(255, 0, 0)));  // stretched: the frame is 40 wide
+  img->SetType(ImageType::Sliced);
+  FrameImage f = Frame();
+  const Color32 red(255, 0, 0), green(0, 255, 0), black(0, 0, 0);
+  struct Probe {
+    int x, y;
+    Color32 want;
+  } probes[] = {{52, 100, red},  {57, 100, green}, {80, 100, green}, {148, 100, red}, {143, 100, green},
+                {100, 72, red},  {100, 77, green}, {100, 128, red},  {100, 123, green}, {52, 128, red}};
+  for (const auto& p : probes) EXPECT_TRUE(Near(f.at(p.x, p.y), p.want)) << p.x << "," << p.y;
+  img->SetFillCenter(false);
+  f = Frame();
+  EXPECT_TRUE(Near(f.at(100, 100), black));
+  EXPECT_TRUE(Near(f.at(52, 100), red));
+  // Borders wider than the rectangle shrink together instead of overlapping.
+  img->SetFillCenter(true);
+  img->rectTransform()->SetSizeDelta({4, 60});
+  f = Frame();
+  EXPECT_TRUE(Near(f.at(99, 100), red));
+  EXPECT_TRUE(Near(f.at(100, 100), red));
+  EXPECT_TRUE(Near(f.at(103, 100), black));
+  EXPECT_FLOAT_EQ(img->preferredWidth(), 8.0f);
+}
