@@ -83,6 +83,12 @@ void Transform::SetWorldPoseSilently(Vector3 p, Quaternion q) {
   OnLocalChanged();
 }
 
+void Transform::SetLocalPoseSilently(Vector3 localPosition, Quaternion localRotation) {
+  localPosition_ = localPosition;
+  localRotation_ = localRotation.normalized();
+  OnLocalChanged();
+}
+
 int Transform::childCount() const { return static_cast<int>(gameObject()->children().size()); }
 
 Transform* Transform::GetChild(int index) const {

@@ -28,6 +28,8 @@ class Transform : public Component {
   void SetPositionAndRotation(Vector3 p, Quaternion q);
   // Written by physics after a step: does not notify the body back.
   void SetWorldPoseSilently(Vector3 p, Quaternion q);
+  // The same in parent space, for callers that already know the parent's frame.
+  void SetLocalPoseSilently(Vector3 localPosition, Quaternion localRotation);
 
   Vector3 right() const { return rotation() * Vector3::right(); }
   Vector3 up() const { return rotation() * Vector3::up(); }

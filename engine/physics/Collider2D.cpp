@@ -123,6 +123,12 @@ void Collider2D::ShapeChanged() {
 }
 
 Affine2 Collider2D::ComputeBake() const {
+  if (body_ && body_->gameObject() == gameObject()) {
+    // On the body's own object only the scale is left; taking it directly
+    // keeps the shape exactly where the body is.
+    Vector3 s = transform()->lossyScale();
+    return {s.x, 0.0f, 0.0f, s.y, 0.0f, 0.0f};
+  }
   Matrix4x4 m = transform()->localToWorldMatrix();
   Affine2 w{m.at(0, 0), m.at(1, 0), m.at(0, 1), m.at(1, 1), m.at(0, 3), m.at(1, 3)};
   if (!body_) return w;
@@ -285,7 +291,7 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
 
 Rect Collider2D::bounds() const {
   if (!attached_ || fixtures_.empty()) return {};
-  b2AABB box;
+  b2AABB box{{0.0f, 0.0f}, {0.0f, 0.0f}};
   bool first = true;
   for (b2Fixture* f : fixtures_) {
     const b2Transform& xf = f->GetBody()->GetTransform();

@@ -1,5 +1,7 @@
 #include "engine/physics/ContactTracker.h"
 
+#include <algorithm>
+
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
@@ -10,6 +12,57 @@ uint64_t Pack(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id
 ContactTracker::Key ContactTracker::KeyOf(const Collider2D* a, const Collider2D* b) {
   uint64_t x = Pack(a->GetInstanceID()), y = Pack(b->GetInstanceID());
   return x < y ? Key{x, y} : Key{y, x};
+}
+
+ContactTracker::Pair* ContactTracker::Find(const Key& k) {
+  if (slots_.empty()) return nullptr;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = KeyHash()(k) & mask;; i = (i + 1) & mask) {
+    Slot& s = slots_[i];
+    if (s.state == 0) return nullptr;
+    if (s.state == 1 && s.key == k) return &s.pair;
+  }
+}
+
+ContactTracker::Pair& ContactTracker::Insert(const Key& k) {
+  if (Pair* p = Find(k)) return *p;
+  if (slots_.empty() || (used_ + erased_ + 1) * 4 > slots_.size() * 3)
+    Rehash(std::max<size_t>(256, used_ * 4 > slots_.size() ? slots_.size() * 2 : slots_.size()));
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = KeyHash()(k) & mask;; i = (i + 1) & mask) {
+    Slot& s = slots_[i];
+    if (s.state == 1) continue;
+    if (s.state == 2) --erased_;
+    s.state = 1;
+    s.key = k;
+    s.pair = Pair{};
+    ++used_;
+    return s.pair;
+  }
+}
+
+void ContactTracker::Erase(const Key& k) {
+  if (slots_.empty()) return;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = KeyHash()(k) & mask;; i = (i + 1) & mask) {
+    Slot& s = slots_[i];
+    if (s.state == 0) return;
+    if (s.state == 1 && s.key == k) {
+      s.state = 2;
+      --used_;
+      ++erased_;
+      return;
+    }
+  }
+}
+
+void ContactTracker::Rehash(size_t capacity) {
+  std::vector<Slot> old;
+  old.swap(slots_);
+  slots_.assign(capacity, Slot{});
+  used_ = erased_ = 0;
+  for (const Slot& s : old)
+    if (s.state == 1) Insert(s.key) = s.pair;
 }
 
 void ContactTracker::Emit(bool enter, bool trigger, Collider2D* a, Collider2D* b, const ContactGeometry* g) {
@@ -24,7 +77,7 @@ void ContactTracker::Emit(bool enter, bool trigger, Collider2D* a, Collider2D* b
 }
 
 void ContactTracker::Begin(Collider2D* a, Collider2D* b, bool trigger, const ContactGeometry& g) {
-  Pair& p = pairs_[KeyOf(a, b)];
+  Pair& p = Insert(KeyOf(a, b));
   if (++p.count != 1) return;
   if (p.suspended) {
     p.suspended = false;
@@ -39,35 +92,32 @@ void ContactTracker::Begin(Collider2D* a, Collider2D* b, bool trigger, const Con
 }
 
 void ContactTracker::End(Collider2D* a, Collider2D* b) {
-  auto it = pairs_.find(KeyOf(a, b));
-  if (it == pairs_.end()) return;
-  Pair& p = it->second;
+  const Key key = KeyOf(a, b);
+  Pair* found = Find(key);
+  if (!found) return;
+  Pair& p = *found;
   if (--p.count > 0) return;
   p.count = 0;
   if (suspend_ > 0) {
     if (!p.suspended) {
       p.suspended = true;
-      suspendedKeys_.push_back(it->first);
+      suspendedKeys_.push_back(key);
     }
     return;
   }
   if (p.suspended) return;  // resolved after the step
   Emit(false, p.trigger, a, b, nullptr);
-  pairs_.erase(it);
+  Erase(key);
 }
 
 void ContactTracker::ResolveSuspended() {
   for (const Key& k : suspendedKeys_) {
-    auto it = pairs_.find(k);
-    if (it == pairs_.end() || !it->second.suspended) continue;
-    Pair& p = it->second;
+    Pair* found = Find(k);
+    if (!found || !found->suspended) continue;
+    Pair& p = *found;
     if (p.count == 0) {
       Emit(false, p.trigger, p.a.Get(), p.b.Get(), nullptr);
-      // A destroyed side still names its collider so the survivor learns of the exit.
-      ContactEvent& e = events_.back();
-      e.a = p.a;
-      e.b = p.b;
-      pairs_.erase(it);
+      Erase(k);
     } else {
       p.suspended = false;
     }
@@ -81,12 +131,13 @@ void ContactTracker::TakeEvents(std::vector<ContactEvent>& out) {
 }
 
 bool ContactTracker::Touching(const Collider2D* a, const Collider2D* b) const {
-  auto it = pairs_.find(KeyOf(a, b));
-  return it != pairs_.end() && it->second.count > 0;
+  const Pair* p = Find(KeyOf(a, b));
+  return p && p->count > 0;
 }
 
 void ContactTracker::Clear() {
-  pairs_.clear();
+  slots_.clear();
+  used_ = erased_ = 0;
   suspendedKeys_.clear();
   events_.clear();
 }

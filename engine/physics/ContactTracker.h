@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -57,7 +56,7 @@ class ContactTracker {
   // Hands over the buffered events (in the order they happened) and starts a
   // new buffer; `out` keeps its capacity between calls.
   void TakeEvents(std::vector<ContactEvent>& out);
-  size_t pairCount() const { return pairs_.size(); }
+  size_t pairCount() const { return used_; }
   bool Touching(const Collider2D* a, const Collider2D* b) const;
   void Clear();
 
@@ -76,10 +75,24 @@ class ContactTracker {
     Ref<Collider2D> a, b;
     Ref<Rigidbody2D> bodyA, bodyB;
   };
+  // Open addressing in one array: touching pairs come and go every step,
+  // and this keeps them from costing an allocation each.
+  struct Slot {
+    Key key{};
+    Pair pair;
+    uint8_t state = 0;  // 0 empty, 1 used, 2 erased
+  };
   static Key KeyOf(const Collider2D* a, const Collider2D* b);
   void Emit(bool enter, bool trigger, Collider2D* a, Collider2D* b, const ContactGeometry* g);
+  Pair* Find(const Key& k);
+  const Pair* Find(const Key& k) const { return const_cast<ContactTracker*>(this)->Find(k); }
+  Pair& Insert(const Key& k);
+  void Erase(const Key& k);
+  void Rehash(size_t capacity);
 
-  std::unordered_map<Key, Pair, KeyHash> pairs_;
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+  size_t erased_ = 0;
   std::vector<Key> suspendedKeys_;
   std::vector<ContactEvent> events_;
   int suspend_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -31,6 +32,51 @@ struct PhysicsWorld::Callbacks : b2ContactListener, b2ContactFilter, b2Destructi
   PhysicsLayers* layers = nullptr;
   std::vector<ContactEvent> delivering;
   std::vector<Ref<Behaviour>> receivers;
+  Collision2D collision;  // reused, so that delivery does not allocate
+  std::vector<std::pair<const TypeInfo*, bool>> behaviourTypes;
+
+  // A parent's frame, worked out once per step for all its child bodies.
+  struct Frame {
+    const Transform* t;
+    bool ok;
+    float inv[9];  // inverse of the linear part, row-major
+    Vector3 origin;
+    Quaternion invRotation;
+  };
+  std::vector<Frame> frames;
+
+  const Frame& FrameOf(const Transform* t) {
+    for (const Frame& f : frames)
+      if (f.t == t) return f;
+    Frame f{t, false, {}, {}, {}};
+    const Matrix4x4 m = t->localToWorldMatrix();
+    const float a = m.at(0, 0), b = m.at(0, 1), c = m.at(0, 2);
+    const float d = m.at(1, 0), e = m.at(1, 1), g = m.at(1, 2);
+    const float h = m.at(2, 0), i = m.at(2, 1), k = m.at(2, 2);
+    const float det = a * (e * k - g * i) - b * (d * k - g * h) + c * (d * i - e * h);
+    if (std::fabs(det) > 1e-12f) {
+      const float r = 1.0f / det;
+      const float inv[9] = {(e * k - g * i) * r, (c * i - b * k) * r, (b * g - c * e) * r,
+                            (g * h - d * k) * r, (a * k - c * h) * r, (c * d - a * g) * r,
+                            (d * i - e * h) * r, (b * h - a * i) * r, (a * e - b * d) * r};
+      std::copy(inv, inv + 9, f.inv);
+      f.origin = {m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+      f.invRotation = Quaternion::Inverse(t->rotation());
+      f.ok = true;
+    }
+    frames.push_back(f);
+    return frames.back();
+  }
+
+  bool IsBehaviour(Component* c) {
+    const TypeInfo* type = c->type();
+    if (!type) return dynamic_cast<Behaviour*>(c) != nullptr;
+    for (const auto& [t, yes] : behaviourTypes)
+      if (t == type) return yes;
+    bool yes = dynamic_cast<Behaviour*>(c) != nullptr;
+    behaviourTypes.emplace_back(type, yes);
+    return yes;
+  }
 
   void BeginContact(b2Contact* c) override {
     b2Fixture* fa = c->GetFixtureA();
@@ -211,7 +257,26 @@ void PhysicsWorld::UpdateSyncOrder() {
                    [](const Rigidbody2D* x, const Rigidbody2D* y) { return x->depth_ < y->depth_; });
 }
 
+void PhysicsWorld::WritePose(Transform* t, float x, float y, float z, float radians) {
+  const Quaternion q = physics_math::FromZAngle(radians);
+  const Transform* parent = t->parent();
+  if (!parent) {
+    t->SetLocalPoseSilently({x, y, z}, q);
+    return;
+  }
+  const Callbacks::Frame& f = callbacks_->FrameOf(parent);
+  if (!f.ok) {
+    t->SetWorldPoseSilently({x, y, z}, q);  // a parent scaled to nothing
+    return;
+  }
+  const float dx = x - f.origin.x, dy = y - f.origin.y, dz = z - f.origin.z;
+  const Vector3 local{f.inv[0] * dx + f.inv[1] * dy + f.inv[2] * dz, f.inv[3] * dx + f.inv[4] * dy + f.inv[5] * dz,
+                      f.inv[6] * dx + f.inv[7] * dy + f.inv[8] * dz};
+  t->SetLocalPoseSilently(local, f.invRotation * q);
+}
+
 void PhysicsWorld::AfterPhysicsStep() {
+  callbacks_->frames.clear();
   UpdateSyncOrder();
   for (Rigidbody2D* b : syncOrder_) b->AfterStep();
   tracker_->ResolveSuspended();
@@ -244,7 +309,8 @@ void PhysicsWorld::Deliver() {
       Ref<GameObject> objects[2] = {self->gameObject(), nullptr};
       if (selfBody && selfBody->gameObject() != self->gameObject()) objects[1] = selfBody->gameObject();
 
-      Collision2D collision;
+      Collision2D& collision = callbacks_->collision;
+      collision.contacts.clear();
       if (!e.trigger) {
         collision.collider = otherRef;
         collision.otherCollider = selfRef;
@@ -252,6 +318,7 @@ void PhysicsWorld::Deliver() {
         collision.otherRigidbody = side == 0 ? e.bodyA : e.bodyB;
         const float s = side == 0 ? -1.0f : 1.0f;  // Box2D's normal points from A to B
         collision.relativeVelocity = e.geometry.relativeVelocity * -s;
+        collision.enabled = true;
         if (e.enter)
           for (int p = 0; p < e.geometry.pointCount; ++p)
             collision.contacts.push_back(
@@ -262,7 +329,7 @@ void PhysicsWorld::Deliver() {
         if (!obj) continue;
         receivers.clear();
         for (const auto& comp : obj->components())
-          if (auto* b = dynamic_cast<Behaviour*>(comp.get())) receivers.emplace_back(b);
+          if (callbacks_->IsBehaviour(comp.get())) receivers.emplace_back(static_cast<Behaviour*>(comp.get()));
         for (size_t r = 0; r < receivers.size(); ++r) {
           Behaviour* b = receivers[r].Get();
           if (!b || !b->isActiveAndEnabled()) continue;

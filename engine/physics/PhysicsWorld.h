@@ -13,6 +13,7 @@ class ContactTracker;
 class Joint2D;
 class PhysicsLayers;
 class Rigidbody2D;
+class Transform;
 
 // The 2D physics of the engine: owns the Box2D world and everything in it.
 // Add it to the engine before creating physics objects:
@@ -76,6 +77,8 @@ class PhysicsWorld : public EngineSystem {
   void RefreshJointsOf(Rigidbody2D* b);
   void DropJointsOf(Rigidbody2D* b);
   void HierarchyChanged() { orderDirty_ = true; }
+  // Writes a synced body pose to its transform without notifying anyone.
+  void WritePose(Transform* t, float x, float y, float z, float radians);
 
  private:
   struct Callbacks;

@@ -70,6 +70,7 @@ void Rigidbody2D::CreateBody(PhysicsWorld* w) {
   body_ = w->world().CreateBody(&def);
   syncedPosition_ = {p.x, p.y};
   syncedAngle_ = angle;
+  worldZ_ = p.z;
   w->AddBody(this);
   creating_ = false;
   {
@@ -157,6 +158,7 @@ void Rigidbody2D::OnTransformChanged() {
     Teleport(p, angle);
   syncedPosition_ = FromB2(body_->GetPosition());
   syncedAngle_ = body_->GetAngle();
+  worldZ_ = p.z;
   // A new parent changes the order in which poses are written back.
   int depth = 0;
   Rigidbody2D* parentBody = nullptr;
@@ -449,9 +451,7 @@ void Rigidbody2D::AfterStep() {
   const float a = body_->GetAngle();
   const bool parentMoved = parentBody_ && parentBody_->movedThisStep_;
   if (!parentMoved && p.x == syncedPosition_.x && p.y == syncedPosition_.y && a == syncedAngle_) return;
-  Transform* t = transform();
-  const float z = t->parent() ? t->position().z : t->localPosition().z;
-  t->SetWorldPoseSilently({p.x, p.y, z}, physics_math::FromZAngle(a));
+  world_->WritePose(transform(), p.x, p.y, worldZ_, a);
   syncedPosition_ = {p.x, p.y};
   syncedAngle_ = a;
   movedThisStep_ = true;

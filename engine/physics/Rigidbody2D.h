@@ -146,5 +146,6 @@ class Rigidbody2D : public Behaviour {
   int depth_ = 0;
   Vector2 syncedPosition_;
   float syncedAngle_ = 0.0f;
+  float worldZ_ = 0.0f;  // physics never changes it
   bool movedThisStep_ = false;
 };

@@ -83,6 +83,8 @@ TEST_F(PhysicsTest, TriggerEnteredByTwoCollidersOfOneBodyAndLeft) {
   child->AddComponent<CircleCollider2D>()->SetRadius(0.25f);
   auto* bodyLog = body->gameObject()->AddComponent<ContactRecorder>();
   auto* childLog = child->AddComponent<ContactRecorder>();
+  auto* asleep = body->gameObject()->AddComponent<ContactRecorder>();
+  asleep->SetEnabled(false);  // disabled components hear nothing
   ASSERT_EQ(child->GetComponent<CircleCollider2D>()->attachedRigidbody(), body);
   body->SetVelocity({5, 0});
 
@@ -100,7 +102,41 @@ TEST_F(PhysicsTest, TriggerEnteredByTwoCollidersOfOneBodyAndLeft) {
   EXPECT_EQ(childLog->Count("TriggerEnter"), 1);
   EXPECT_EQ(childLog->Count("TriggerExit"), 1);
   EXPECT_EQ(bodyLog->Count("CollisionEnter"), 0);
+  EXPECT_TRUE(asleep->log.empty());
   EXPECT_NEAR(body->position().x, 12.0f, 0.05f);  // a trigger does not push
+}
+
+// The same scene twice gives the same transcript and the same poses.
+TEST(PhysicsDeterminism, SameSceneSameResult) {
+  struct World : PhysicsTest {
+    void TestBody() override {}
+  };
+  auto run = [] {
+    World t;
+    t.SetUp();
+    PhysicsTest::Ground();
+    std::vector<Rigidbody2D*> bodies;
+    std::vector<ContactRecorder*> logs;
+    for (int i = 0; i < 8; ++i) {
+      Rigidbody2D* b = i % 2 ? PhysicsTest::DynamicCircle("C" + std::to_string(i), {0.3f * i, 2.0f + i}, 0.4f)
+                             : PhysicsTest::DynamicBox("B" + std::to_string(i), {0.3f * i, 2.0f + i});
+      bodies.push_back(b);
+      logs.push_back(b->gameObject()->AddComponent<ContactRecorder>());
+    }
+    t.Seconds(3.0f);
+    std::string out;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "%a %a %a|", bodies[i]->position().x, bodies[i]->position().y, bodies[i]->rotation());
+      out += buf;
+      for (const auto& e : logs[i]->log) out += e.kind + ":" + e.other + ",";
+    }
+    t.TearDown();
+    return out;
+  };
+  const std::string first = run();
+  EXPECT_EQ(first, run());
+  EXPECT_NE(first.find("CollisionEnter:Ground"), std::string::npos);
 }
 
 // What a callback does to the world on the first collision it hears.
@@ -120,6 +156,7 @@ TEST_P(CallbackChanges, AreSafeAndTakeEffectAfterTheStep) {
   auto* bodyLog = body->gameObject()->AddComponent<ContactRecorder>();
   Ref<Rigidbody2D> bodyRef = body;
   Ref<GameObject> groundRef = ground;
+  Ref<ContactRecorder> bodyLogRef = bodyLog, groundLogRef = groundLog;
   bool done = false;
   bodyLog->hook = [&](ContactRecorder&, const ContactRecorder::Entry& e) {
     if (done || e.kind != "CollisionEnter") return;
@@ -128,8 +165,7 @@ TEST_P(CallbackChanges, AreSafeAndTakeEffectAfterTheStep) {
   };
   Seconds(3.0f);
   ASSERT_TRUE(done);
-  GetParam().check(bodyRef.Get(), Ref<ContactRecorder>(bodyLog).Get(), Ref<ContactRecorder>(groundLog).Get(),
-                   groundRef.Get());
+  GetParam().check(bodyRef.Get(), bodyLogRef.Get(), groundLogRef.Get(), groundRef.Get());
 }
 
 INSTANTIATE_TEST_SUITE_P(
