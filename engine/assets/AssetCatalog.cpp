@@ -67,12 +67,13 @@ std::shared_ptr<Asset> AssetCatalog::Load(std::string_view address, const std::t
     if (file.empty()) {
       lastError_ = "no content file for address '" + key + "'";
     } else {
-      // A template that embeds itself would recurse for ever.
-      static std::set<std::string> loading;
-      if (loading.count(key)) {
+      // A template that embeds itself would recurse for ever; another type of
+      // the same file may load meanwhile.
+      static std::set<std::pair<std::string, std::type_index>> loading;
+      if (loading.count(cacheKey)) {
         lastError_ = "'" + key + "' includes itself";
       } else {
-        loading.insert(key);
+        loading.insert(cacheKey);
         std::shared_ptr<Asset> a;
         try {
           a = t->loader(file, key);
@@ -80,7 +81,7 @@ std::shared_ptr<Asset> AssetCatalog::Load(std::string_view address, const std::t
         } catch (const std::exception& e) {
           lastError_ = e.what();
         }
-        loading.erase(key);
+        loading.erase(cacheKey);
         if (a) {
           a->address_ = key;
           cache_[cacheKey] = a;
