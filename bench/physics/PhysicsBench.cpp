@@ -262,18 +262,29 @@ BENCHMARK(BM_Engine)->Name("Step3600/Engine/dt0.02")->Arg(0)->Unit(benchmark::kM
 BENCHMARK(BM_Raw)->Name("Step3600/RawBox2D/dt0.002")->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_Engine)->Name("Step3600/Engine/dt0.002")->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Remembers the time per iteration of each run for the ratio lines.
+// Averages the time per iteration of each benchmark (over repetitions) for
+// the ratio lines.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> perIteration;  // nanoseconds
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+  struct Sum {
+    double ns = 0;
+    int runs = 0;
+  };
+  std::map<std::string, Sum> perIteration;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.iterations > 0) {
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
         std::string name = r.benchmark_name();
-        name = name.substr(0, name.find("/dt") + 3 + (name.find("/dt0.002") != std::string::npos ? 5 : 4));
-        perIteration[name] = r.GetAdjustedRealTime() * 1e6;  // ms -> ns
+        name = name.substr(0, name.find("/dt") + (name.find("/dt0.002") != std::string::npos ? 8 : 7));
+        perIteration[name].ns += r.GetAdjustedRealTime() * 1e6;  // ms -> ns
+        perIteration[name].runs += 1;
       }
     ConsoleReporter::ReportRuns(runs);
+  }
+  double Mean(const std::string& name) const {
+    auto it = perIteration.find(name);
+    return it == perIteration.end() || it->second.runs == 0 ? 0.0 : it->second.ns / it->second.runs;
   }
 };
 
@@ -369,11 +380,11 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const char* step : {"0.02", "0.002"}) {
-    auto raw = reporter.perIteration.find(std::string("Step3600/RawBox2D/dt") + step);
-    auto eng = reporter.perIteration.find(std::string("Step3600/Engine/dt") + step);
-    if (raw == reporter.perIteration.end() || eng == reporter.perIteration.end()) continue;
-    std::printf("dt %s: raw %.2f us/step, engine %.2f us/step, ratio %.3f\n", step, raw->second / kSteps / 1e3,
-                eng->second / kSteps / 1e3, eng->second / raw->second);
+    const double raw = reporter.Mean(std::string("Step3600/RawBox2D/dt") + step);
+    const double eng = reporter.Mean(std::string("Step3600/Engine/dt") + step);
+    if (raw <= 0.0 || eng <= 0.0) continue;
+    std::printf("dt %s: raw %.2f us/step, engine %.2f us/step, wall-time ratio %.3f\n", step, raw / kSteps / 1e3,
+                eng / kSteps / 1e3, eng / raw);
   }
   benchmark::Shutdown();
   return 0;

@@ -24,7 +24,11 @@ class Transform;
 // components of each collider's object and of its body's object. Game code
 // never runs inside Box2D's callbacks, so creating, destroying or disabling
 // bodies, colliders and joints from a contact callback is safe; contacts
-// ended by such changes are delivered after the next step.
+// ended by such changes are delivered after the next step. Only enabled
+// components of live objects hear them; when the other collider is gone by
+// then, OnTriggerExit2D gets null and Collision2D::collider reads empty.
+// A pair of colliders reports one enter and one exit however many Box2D
+// contacts (chain segments, polygon pieces) it is made of.
 class PhysicsWorld : public EngineSystem {
  public:
   // Reads the collision matrix from <content>/settings/layers.json.
