@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 namespace polygon2d {
 namespace {
@@ -172,58 +174,79 @@ Result DecomposeConvex(const Outline& outline, int maxVertices, float weld, std:
     return Result::Ok;
   }
 
-  // Ear clipping into triangles.
+  // Ear clipping into triangles. Only reflex vertices can lie inside an ear,
+  // and the walk goes on from the last cut, so this stays near O(n²).
   std::vector<Piece> tris;
   std::vector<int> ring(pts.size());
   for (size_t i = 0; i < pts.size(); ++i) ring[i] = static_cast<int>(i);
+  auto at = [&](int idx) { return pts[static_cast<size_t>(idx)]; };
+  size_t i = 0, misses = 0;
   while (ring.size() > 3) {
-    bool clipped = false;
-    for (size_t i = 0; i < ring.size(); ++i) {
-      int ip = ring[(i + ring.size() - 1) % ring.size()], ic = ring[i], in = ring[(i + 1) % ring.size()];
-      Vector2 a = pts[static_cast<size_t>(ip)], b = pts[static_cast<size_t>(ic)], c = pts[static_cast<size_t>(in)];
-      if (Cross(a, b, c) <= 0) continue;  // reflex or flat
-      bool blocked = false;
-      for (int o : ring) {
-        if (o == ip || o == ic || o == in) continue;
-        if (InTriangle(pts[static_cast<size_t>(o)], a, b, c)) {
-          blocked = true;
-          break;
-        }
-      }
-      if (blocked) continue;
-      tris.push_back({ip, ic, in});
-      ring.erase(ring.begin() + static_cast<long>(i));
-      clipped = true;
-      break;
-    }
-    if (!clipped) {
+    if (misses > ring.size()) {
       // Numerically stuck: the hull is the safe answer.
       Outline hull = ConvexHull(pts, weld);
       if (hull.size() < 3) return Result::Degenerate;
       HullPieces(hull, maxVertices, pieces);
       return Result::SelfIntersecting;
     }
+    const size_t n = ring.size();
+    i %= n;
+    const int ip = ring[(i + n - 1) % n], ic = ring[i], in = ring[(i + 1) % n];
+    const Vector2 a = at(ip), b = at(ic), c = at(in);
+    bool ear = Cross(a, b, c) > 0;
+    for (size_t k = 0; ear && k < n; ++k) {
+      const int o = ring[k];
+      if (o == ip || o == ic || o == in) continue;
+      if (Cross(at(ring[(k + n - 1) % n]), at(o), at(ring[(k + 1) % n])) > 0) continue;  // convex: cannot block
+      if (InTriangle(at(o), a, b, c)) ear = false;
+    }
+    if (!ear) {
+      ++i;
+      ++misses;
+      continue;
+    }
+    tris.push_back({ip, ic, in});
+    ring.erase(ring.begin() + static_cast<long>(i));
+    if (i > 0) --i;  // the previous vertex may have become an ear
+    misses = 0;
   }
-  if (Cross(pts[static_cast<size_t>(ring[0])], pts[static_cast<size_t>(ring[1])], pts[static_cast<size_t>(ring[2])]) > 0)
-    tris.push_back(ring);
+  if (Cross(at(ring[0]), at(ring[1]), at(ring[2])) > 0) tris.push_back(ring);
 
-  // Merge neighbours while the union stays convex and small enough.
+  // Merge pieces across their shared edges while the union stays convex
+  // and small enough (Hertel-Mehlhorn).
   std::vector<Piece> work = tris;
-  bool merged = true;
+  std::vector<bool> dead(work.size(), false);
+  auto edgeKey = [](int from, int to) { return (static_cast<uint64_t>(static_cast<uint32_t>(from)) << 32) | static_cast<uint32_t>(to); };
+  std::unordered_map<uint64_t, size_t> owner;
+  for (size_t p = 0; p < work.size(); ++p)
+    for (size_t k = 0; k < work[p].size(); ++k) owner[edgeKey(work[p][k], work[p][(k + 1) % work[p].size()])] = p;
+  std::vector<std::pair<int, int>> diagonals;
+  for (const Piece& t : work)
+    for (size_t k = 0; k < t.size(); ++k) {
+      int from = t[k], to = t[(k + 1) % t.size()];
+      if (from < to && owner.count(edgeKey(to, from))) diagonals.emplace_back(from, to);
+    }
   Piece candidate;
-  while (merged) {
-    merged = false;
-    for (size_t i = 0; i < work.size() && !merged; ++i)
-      for (size_t j = i + 1; j < work.size() && !merged; ++j)
-        if (TryMerge(work[i], work[j], pts, maxVertices, candidate)) {
-          work[i] = candidate;
-          work.erase(work.begin() + static_cast<long>(j));
-          merged = true;
-        }
+  for (const auto& [from, to] : diagonals) {
+    auto ab = owner.find(edgeKey(from, to)), ba = owner.find(edgeKey(to, from));
+    if (ab == owner.end() || ba == owner.end()) continue;
+    const size_t pa = ab->second, pb = ba->second;
+    if (pa == pb || dead[pa] || dead[pb]) continue;
+    if (!TryMerge(work[pa], work[pb], pts, maxVertices, candidate)) continue;
+    owner.erase(ab);
+    owner.erase(edgeKey(to, from));
+    for (size_t k = 0; k < work[pb].size(); ++k) {
+      auto it = owner.find(edgeKey(work[pb][k], work[pb][(k + 1) % work[pb].size()]));
+      if (it != owner.end()) it->second = pa;
+    }
+    work[pa] = candidate;
+    dead[pb] = true;
   }
-  for (const Piece& p : work) {
+  for (size_t p = 0; p < work.size(); ++p) {
+    if (dead[p]) continue;
+    const Piece& piece = work[p];
     Outline poly;
-    for (int idx : p) poly.push_back(pts[static_cast<size_t>(idx)]);
+    for (int idx : piece) poly.push_back(pts[static_cast<size_t>(idx)]);
     poly = Simplify(poly);
     if (poly.size() >= 3 && SignedArea(poly) > 0) pieces.push_back(poly);
   }

@@ -82,6 +82,29 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Duplicates", {{0, 0}, {0, 0}, {1, 0}, {1, 0.0001f}}, Result::Degenerate, 0, 0, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Decompose, LongSawtoothOutline) {
+  // 400 teeth on a bar: 802 points, every tooth a reflex notch.
+  const int teeth = 400;
+  Outline o{{0, 0}, {static_cast<float>(teeth), 0}};
+  for (int k = teeth; k > 0; --k) {
+    o.push_back({static_cast<float>(k), 1});
+    o.push_back({k - 0.5f, 2});
+  }
+  o.push_back({0, 1});
+  std::vector<Outline> pieces;
+  ASSERT_EQ(polygon2d::DecomposeConvex(o, 8, 0.0025f, pieces), Result::Ok);
+  float total = 0;
+  for (const auto& p : pieces) {
+    EXPECT_TRUE(polygon2d::IsConvex(p));
+    EXPECT_LE(p.size(), 8u);
+    total += polygon2d::SignedArea(p);
+  }
+  EXPECT_NEAR(total, teeth * 1.5f, 0.01f);
+  EXPECT_LT(pieces.size(), 2u * teeth);  // merged, not left as triangles
+  EXPECT_TRUE(Inside(pieces, {100.5f, 1.9f}));
+  EXPECT_FALSE(Inside(pieces, {100.0f, 1.9f}));
+}
+
 TEST(ConvexHull, DropsInnerAndCollinearPoints) {
   Outline hull = polygon2d::ConvexHull({{0, 0}, {1, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {1, 0.5f}}, 0.001f);
   ASSERT_EQ(hull.size(), 4u);
