@@ -311,7 +311,7 @@ Rect Collider2D::bounds() const {
 bool Collider2D::OverlapPoint(Vector2 p) const {
   if (!attached_ || !Finite(p)) return false;
   for (b2Fixture* f : fixtures_)
-    if (f->TestPoint(ToB2(p))) return true;
+    if (f->GetBody()->IsEnabled() && f->TestPoint(ToB2(p))) return true;
   return false;
 }
 

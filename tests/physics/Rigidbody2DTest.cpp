@@ -239,7 +239,10 @@ TEST_F(PhysicsTest, NotSimulatedKeepsItsPlaceAndLeavesQueries) {
   Seconds(1.0f);
   EXPECT_EQ(body->position(), Vector2(0, 3));
   EXPECT_FALSE(Physics2D::Raycast({0, 10}, {0, -1}));
+  EXPECT_FALSE(Physics2D::GetRayIntersection(Ray({0, 3, -10}, {0, 0, 1})));
+  EXPECT_FALSE(body->GetComponent<BoxCollider2D>()->OverlapPoint({0, 3}));
   body->SetSimulated(true);
+  EXPECT_TRUE(Physics2D::GetRayIntersection(Ray({0, 3, -10}, {0, 0, 1})));
   EXPECT_TRUE(Physics2D::Raycast({0, 10}, {0, -1}));
   Seconds(0.5f);
   EXPECT_LT(body->position().y, 2.0f);
