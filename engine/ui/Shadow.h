@@ -17,6 +17,9 @@ class Shadow : public BaseMeshEffect {
 
   void ModifyMesh(UIMesh& mesh) override;
 
+  // Puts shifted, recoloured copies of the mesh's triangles before them.
+  static void AddCopies(UIMesh& mesh, const Vector2* offsets, int count, Color color, bool useGraphicAlpha);
+
   template <class F>
   static void Fields(F& f) {
     f.Add("effectColor", &Shadow::effectColor_);
@@ -25,8 +28,6 @@ class Shadow : public BaseMeshEffect {
   }
 
  protected:
-  // Puts a shifted, recoloured copy of the original vertices before them.
-  static void AddCopies(UIMesh& mesh, const Vector2* offsets, int count, Color color, bool useGraphicAlpha);
 
   Color effectColor_{0, 0, 0, 0.5f};
   Vector2 effectDistance_{1, -1};

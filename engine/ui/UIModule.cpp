@@ -24,6 +24,8 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/WorldLabel.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 
 void RegisterUIComponents() {
@@ -35,6 +37,8 @@ void RegisterUIComponents() {
   ComponentRegistry::Register<Image>("Image");
   ComponentRegistry::Register<RawImage>("RawImage");
   ComponentRegistry::Register<Text>("Text");
+  ComponentRegistry::Register<UiLabel>("UiLabel");
+  ComponentRegistry::Register<WorldLabel>("WorldLabel");
   ComponentRegistry::Register<Shadow>("Shadow");
   ComponentRegistry::Register<Outline>("Outline");
   ComponentRegistry::Register<RectMask2D>("RectMask2D");

@@ -7,6 +7,9 @@
 #include "engine/ui/Shadow.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/UiLabel.h"
+#include "engine/ui/WorldLabel.h"
+#include "engine/render/Camera.h"
 #include "tests/ui/UIFixture.h"
 
 TEST(TextLayoutTest, Utf8DecodingReplacesEveryMalformedByte) {
@@ -231,4 +234,61 @@ TEST(FontTest, DefaultFontIsFoundAndAMissingFileIsReportedNotFatal) {
   EXPECT_EQ(missing.Face(12, false), nullptr);
   EXPECT_EQ(missing.Face(14, false), nullptr);
   EXPECT_EQ(Log::Count("Font: cannot open '/nonexistent/font.ttf': Couldn't open /nonexistent/font.ttf"), 1u);
+}
+
+TEST_F(UITest, UiLabelDrawsItsOwnOutline) {
+  Canvas* canvas = MakeCanvas();
+  GameObject* go = CreateUIObject("Label", canvas->transform());
+  Place(go, {0, 0}, {200, 100});
+  auto* label = go->AddComponent<UiLabel>();
+  label->SetText("OK");
+  label->SetFontSize(40);
+  label->SetColor(Color::white());
+  label->SetAlignment(TextAnchor::MiddleCenter);
+  auto count = [](const FrameImage& f, auto pred) {
+    int n = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) n += pred(f.at(x, y));
+    return n;
+  };
+  auto blue = [](Color32 p) { return p.b > 200 && p.r < 80; };
+  auto white = [](Color32 p) { return p.r > 200 && p.b > 200; };
+  const int letters = count(Frame(), white);
+  EXPECT_GT(letters, 200);
+  EXPECT_EQ(count(Frame(), blue), 0);
+  label->SetOutlineColor(Color::blue());
+  label->SetOutlineWidth(2);
+  const FrameImage f = Frame();
+  EXPECT_GT(count(f, blue), 150);
+  // The letters stay on top of their rim.
+  EXPECT_NEAR(count(f, white), letters, letters / 10);
+}
+
+TEST_F(UITest, WorldLabelDrawsInWorldUnitsUnderTheCamera) {
+  GameObject* cam = GameObject::Create("Camera");
+  cam->SetTag("MainCamera");
+  cam->transform()->SetPosition({0, 0, -10});
+  auto* camera = cam->AddComponent<Camera>();
+  camera->orthographicSize = 5;  // 20 pixels per unit on the 200-pixel screen
+  camera->backgroundColor = Color::white();
+  GameObject* go = GameObject::Create("Sign");
+  go->transform()->SetPosition({2, 0, 0});  // 40 pixels right of the centre
+  auto* label = go->AddComponent<WorldLabel>();
+  label->SetText("H");
+  label->SetFontSize(2);  // 40 pixels
+  label->SetColor(Color::black());
+  const FrameImage f = Frame();
+  int x0 = 1000, x1 = -1, y0 = 1000, y1 = -1;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x)
+      if (f.at(x, y).r < 100) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+  ASSERT_GE(x1, 0) << "nothing drawn";
+  EXPECT_NEAR((x0 + x1) / 2.0f, 140, 3);
+  EXPECT_NEAR((y0 + y1) / 2.0f, 100, 8);
+  EXPECT_NEAR(y1 - y0, 29, 4);  // the cap height of a 40-pixel font
 }
