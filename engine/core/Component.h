@@ -108,3 +108,7 @@ constexpr uint8_t MomentsOf() {
     return m;
   }
 }
+
+// The GetComponent templates above are defined with GameObject; included last
+// so that either header may come first.
+#include "engine/core/GameObject.h"
