@@ -65,8 +65,11 @@ void Canvas::FitToScreen(Vector2 screen) {
 }
 
 std::vector<Canvas*> Canvas::All() {
+  auto& l = Enabled();
+  // Canvases of an engine that has gone leave empty references behind.
+  std::erase_if(l, [](const Ref<Canvas>& r) { return !r; });
   std::vector<Canvas*> out;
-  for (const auto& r : Enabled())
+  for (const auto& r : l)
     if (Canvas* c = r.Get(); c && c->isActiveAndEnabled()) out.push_back(c);
   return out;
 }
