@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include "app/PhysicsDebugView.h"
 #include "app/Replay.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/anim/AnimModule.h"
@@ -52,14 +53,15 @@ GameHost::GameHost(const GameHostOptions& options) {
   } else {
     engine_->AddSystem<InputSystem>();
   }
-  engine_->AddSystem<PhysicsWorld>();
+  auto& physics = engine_->AddSystem<PhysicsWorld>();
   RegisterUIComponents();    // adds the UI system
   RegisterAnimComponents();  // adds the animation system
   WindowOptions wo;
   wo.headless = options.headless;
   wo.width = options.width;
   wo.height = options.height;
-  engine_->AddSystem<RenderSystem>(wo);
+  auto& render = engine_->AddSystem<RenderSystem>(wo);
+  engine_->AddSystem<PhysicsDebugView>(physics, render);
 
   InitializeAppSettings::Install(*engine_);
 }
