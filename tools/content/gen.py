@@ -1,0 +1,37 @@
+#!/usr/bin/env python3
+"""Writes the generated content: vehicle skins and icons, stage templates and
+animation controllers. Run from anywhere; output goes to the repo's content/.
+
+    python3 tools/content/gen.py            # everything
+    python3 tools/content/gen.py stages     # only the stages
+"""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
+
+import anims  # noqa: E402
+import skins  # noqa: E402
+import stages  # noqa: E402
+from doc import write_json  # noqa: E402
+
+
+def main(argv):
+    what = set(argv[1:]) or {"skins", "stages", "anims"}
+    if "anims" in what:
+        write_json(os.path.join(CONTENT, "Animations", "Cat.controller.json"), anims.cat_controller())
+        write_json(os.path.join(CONTENT, "Animations", "Goal.controller.json"), anims.goal_controller())
+    if "skins" in what:
+        for s in skins.SKINS:
+            write_json(os.path.join(CONTENT, "Skins", s["name"] + ".json"), skins.cat(s))
+            write_json(os.path.join(CONTENT, "SkinIcons", s["name"] + ".json"), skins.icon(s))
+    if "stages" in what:
+        for st in stages.STAGES:
+            write_json(os.path.join(CONTENT, "Stages", st.name + ".json"), st.build())
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

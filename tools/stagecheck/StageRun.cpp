@@ -1,0 +1,176 @@
+#include "tools/stagecheck/StageRun.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <algorithm>
+#include <sstream>
+
+#include "app/GameHost.h"
+#include "engine/anim/AnimModule.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/ScriptInputSource.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RegisterRender.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/UIModule.h"
+#include "game/data/GameDataManager.h"
+#include "game/play/Cat.h"
+#include "game/play/GameManager.h"
+#include "game/play/Stage.h"
+#include "game/shell/InitializeAppSettings.h"
+
+namespace {
+// A data folder of the run's own, so that no saved record leaks in or out.
+class TempDataFolder {
+ public:
+  TempDataFolder() {
+    static std::atomic<int> counter{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("pathpaw-stagecheck-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    if (const char* old = std::getenv("PATHPAW_DATA_DIR")) previous_ = old;
+    setenv("PATHPAW_DATA_DIR", path_.c_str(), 1);
+  }
+  ~TempDataFolder() {
+    if (previous_)
+      setenv("PATHPAW_DATA_DIR", previous_->c_str(), 1);
+    else
+      unsetenv("PATHPAW_DATA_DIR");
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::optional<std::string> previous_;
+};
+
+void CollectErrors(StageRunResult& result) {
+  for (const LogEntry& e : Log::Recent())
+    if (e.level == LogLevel::Error) result.errors.push_back(e.text);
+  Log::Clear();
+}
+}  // namespace
+
+long long ScriptQuitFrame(const std::string& script) {
+  std::istringstream in(script);
+  std::string line;
+  long long quit = 0;
+  while (std::getline(in, line)) {
+    const auto hash = line.find('#');
+    if (hash != std::string::npos) line.resize(hash);
+    std::istringstream words(line);
+    std::string when, action;
+    if (!(words >> when >> action) || action != "quit") continue;
+    if (!when.empty() && when.back() != 's') quit = std::atoll(when.c_str());
+  }
+  return quit;
+}
+
+StageRunResult RunStage(const StageRunOptions& options) {
+  StageRunResult result;
+  TempDataFolder data;
+  // Process-wide state another run may have left behind.
+  GameDataManager::Unload();
+  Screen::Reset();
+  Log::Clear();
+
+  std::unique_ptr<ScriptInputSource> input;
+  try {
+    input = std::make_unique<ScriptInputSource>(options.script, options.scriptOrigin);
+  } catch (const std::exception& e) {
+    result.failure = e.what();
+    return result;
+  }
+
+  EngineOptions eo;
+  eo.contentRoot = options.contentRoot;
+  Engine engine(std::move(eo));
+  Time::SetTimeScale(1.0f);
+  Time::SetFixedDeltaTime(0.02f);
+  RegisterAllModules();
+  RegisterRenderAssetTypes(engine.assets());
+  engine.AddSystem<InputSystem>(std::move(input));
+  engine.AddSystem<PhysicsWorld>();
+  RegisterUIComponents();
+  RegisterAnimComponents();
+  RenderSystem* render = nullptr;
+  if (!options.screenshots.empty()) {
+    WindowOptions wo;
+    wo.headless = true;
+    wo.width = options.width;
+    wo.height = options.height;
+    render = &engine.AddSystem<RenderSystem>(wo);
+  }
+  InitializeAppSettings::Install(engine);
+
+  GameData& record = GameDataManager::GameData();
+  record.stage = options.stage;
+  if (options.skinId != record.skinId) {
+    record.AddSkin(options.skinId);
+    record.ChangeSkin(options.skinId);
+  }
+
+  try {
+    engine.Boot();
+  } catch (const std::exception& e) {
+    result.failure = std::string("boot: ") + e.what();
+    CollectErrors(result);
+    return result;
+  }
+  result.booted = true;
+
+  long long limit = options.maxFrames > 0 ? options.maxFrames : ScriptQuitFrame(options.script);
+  if (limit <= 0) limit = 3600;
+  std::map<long long, std::filesystem::path> shots(options.screenshots.begin(), options.screenshots.end());
+
+  GameState last = GameState::None;
+  for (long long frame = 1; frame <= limit && !engine.quitRequested(); ++frame) {
+    if (render) {
+      auto it = shots.find(frame);
+      if (it != shots.end()) render->RequestScreenshot(it->second);
+    }
+    engine.RunFrame();
+    result.frames = frame;
+    GameManager* gm = GameManager::ExistsInstance() ? GameManager::Instance() : nullptr;
+    if (!gm) continue;
+    if (options.observe) options.observe(frame, *gm);
+    const GameState state = gm->gameState();
+    if (state != last) {
+      if (state == GameState::Respawn) ++result.falls;
+      if (state == GameState::Goal && !result.goal) {
+        result.goal = true;
+        result.goalFrame = frame;
+      }
+      last = state;
+    }
+    if (Stage* s = gm->stage()) {
+      result.stageName = s->gameObject()->name();
+      if (Cat* c = gm->cat()) {
+        const Vector3 start = s->CarStartPosition(), goal = s->GoalPosition();
+        const Vector3 d = goal - start;
+        const float len2 = d.x * d.x + d.y * d.y;
+        if (len2 > 0.0f) {
+          const Vector3 p = c->FrontPosition() - start;
+          result.furthestProgress = std::max(result.furthestProgress, (d.x * p.x + d.y * p.y) / len2);
+        }
+        result.strokes = c->DrawMoveCount();
+      }
+    }
+    if (frame % 512 == 0) CollectErrors(result);
+    // Screenshots after the goal still need their frames.
+    if (result.goal && options.stopAtGoal && (shots.empty() || shots.rbegin()->first < frame)) break;
+  }
+  CollectErrors(result);
+  GameDataManager::Unload();
+  return result;
+}

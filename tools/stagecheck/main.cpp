@@ -1,0 +1,198 @@
+// stagecheck: every stage of the table played headless with its recorded
+// solution (it must reach the goal within the script's frames) and, from
+// stage 2 on, without strokes (it must not); plus the template checks.
+//
+//   stagecheck [--content DIR] [--stage N]... [--no-lint] [-v]
+//   stagecheck --run N --script FILE [--frames F] [--shot FRAME:FILE]... [--width W --height H]
+//   stagecheck --solve N --plan FILE [--out FILE]
+//   stagecheck --lint-skins NAME...
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "tools/stagecheck/StageLint.h"
+#include "tools/stagecheck/StagePlanner.h"
+#include "tools/stagecheck/StageRun.h"
+#include "tools/stagecheck/StageTable.h"
+
+namespace {
+int Usage() {
+  std::fprintf(stderr,
+               "usage: stagecheck [--content DIR] [--stage N]... [--no-lint] [-v]\n"
+               "       stagecheck [--content DIR] --run N --script FILE [--frames F] [--skin ID]\n"
+               "                  [--shot FRAME:FILE]... [--width W] [--height H] [--keep-going]\n"
+               "       stagecheck [--content DIR] --solve N --plan FILE [--out FILE]\n"
+               "       stagecheck [--content DIR] --lint-skins NAME...\n");
+  return 2;
+}
+
+std::string ReadText(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + file);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void PrintRun(const char* what, const StageRunResult& r) {
+  std::printf("  %-10s goal=%s frame=%lld frames=%lld falls=%d strokes=%d progress=%.2f\n", what,
+              r.goal ? "yes" : "no", r.goalFrame, r.frames, r.falls, r.strokes, r.furthestProgress);
+  if (!r.failure.empty()) std::printf("    failure: %s\n", r.failure.c_str());
+  for (const std::string& e : r.errors) std::printf("    error: %s\n", e.c_str());
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path content = DefaultContentRoot();
+  std::vector<int> only;
+  bool lint = true, verbose = false, keepGoing = false;
+  int run = 0, skin = 1, width = 540, height = 960;
+  long long frames = 0;
+  std::string script;
+  std::vector<std::pair<long long, std::filesystem::path>> shots;
+  std::vector<std::string> skins;
+  bool lintSkins = false;
+  int solve = 0;
+  std::string planFile, outFile;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> std::string {
+      if (i + 1 >= argc) throw std::runtime_error(a + " needs a value");
+      return argv[++i];
+    };
+    try {
+      if (a == "--content") content = next();
+      else if (a == "--stage") only.push_back(std::stoi(next()));
+      else if (a == "--no-lint") lint = false;
+      else if (a == "-v") verbose = true;
+      else if (a == "--run") run = std::stoi(next());
+      else if (a == "--script") script = next();
+      else if (a == "--frames") frames = std::stoll(next());
+      else if (a == "--skin") skin = std::stoi(next());
+      else if (a == "--width") width = std::stoi(next());
+      else if (a == "--height") height = std::stoi(next());
+      else if (a == "--keep-going") keepGoing = true;
+      else if (a == "--solve") solve = std::stoi(next());
+      else if (a == "--plan") planFile = next();
+      else if (a == "--out") outFile = next();
+      else if (a == "--shot") {
+        const std::string v = next();
+        const auto colon = v.find(':');
+        if (colon == std::string::npos) return Usage();
+        shots.emplace_back(std::stoll(v.substr(0, colon)), v.substr(colon + 1));
+      } else if (a == "--lint-skins") lintSkins = true;
+      else if (lintSkins) skins.push_back(a);
+      else return Usage();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "stagecheck: %s\n", e.what());
+      return Usage();
+    }
+  }
+  Log::SetEcho(verbose);
+
+  if (lintSkins) {
+    int bad = 0;
+    for (const std::string& s : skins)
+      for (const std::string& p : LintSkin(content, s)) {
+        std::printf("%s\n", p.c_str());
+        ++bad;
+      }
+    return bad ? 1 : 0;
+  }
+
+  if (solve > 0) {
+    try {
+      const auto names = StagePrefabNames(content);
+      if (solve > static_cast<int>(names.size())) throw std::runtime_error("no stage " + std::to_string(solve));
+      const StagePlan plan = ParsePlan(ReadText(planFile), planFile);
+      const PlanResult r = SolvePlan(content, solve, names[static_cast<size_t>(solve - 1)], plan);
+      std::printf("%s", r.report.c_str());
+      if (!outFile.empty()) {
+        std::ofstream out(outFile, std::ios::binary);
+        out << r.script;
+      } else {
+        std::printf("%s", r.script.c_str());
+      }
+      return r.solved ? 0 : 1;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "stagecheck: %s\n", e.what());
+      return 2;
+    }
+  }
+
+  if (run > 0) {
+    StageRunOptions o;
+    o.stage = run;
+    o.skinId = skin;
+    o.contentRoot = content;
+    o.maxFrames = frames;
+    o.screenshots = shots;
+    o.width = width;
+    o.height = height;
+    o.stopAtGoal = !keepGoing;
+    try {
+      o.script = ReadText(script);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "stagecheck: %s\n", e.what());
+      return 2;
+    }
+    o.scriptOrigin = script;
+    const StageRunResult r = RunStage(o);
+    std::printf("stage %d %s\n", run, r.stageName.c_str());
+    PrintRun("script", r);
+    return r.goal ? 0 : 1;
+  }
+
+  std::vector<std::string> names;
+  try {
+    names = StagePrefabNames(content);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "stagecheck: %s\n", e.what());
+    return 2;
+  }
+  int failures = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    const int n = static_cast<int>(i) + 1;
+    if (!only.empty() && std::find(only.begin(), only.end(), n) == only.end()) continue;
+    std::printf("stage %d %s\n", n, names[i].c_str());
+    bool ok = true;
+    if (lint) {
+      StageFacts facts;
+      for (const std::string& p : LintStage(content, names[i], &facts)) {
+        std::printf("  lint: %s\n", p.c_str());
+        ok = false;
+      }
+      std::printf("  %s course of %.1f units, goal by %s, %d respawn points\n", facts.rightward ? "rightward" : "leftward",
+                  facts.courseLength, facts.goalByTrigger ? "trigger" : "position", facts.respawnPoints);
+    }
+    StageRunOptions o;
+    o.stage = n;
+    o.contentRoot = content;
+    o.script = ReadSolution(content, names[i]);
+    o.scriptOrigin = "Solutions/" + names[i] + ".txt";
+    if (o.script.empty()) {
+      std::printf("  no solution\n");
+      ++failures;
+      continue;
+    }
+    const StageRunResult solved = RunStage(o);
+    PrintRun("solution", solved);
+    if (!solved.goal || !solved.errors.empty() || !solved.failure.empty()) ok = false;
+    if (n >= 2) {
+      o.script = WithoutStrokes(o.script);
+      o.maxFrames = ScriptQuitFrame(ReadSolution(content, names[i]));
+      const StageRunResult idle = RunStage(o);
+      PrintRun("no stroke", idle);
+      if (idle.goal) ok = false;
+    }
+    std::printf("  %s\n", ok ? "ok" : "FAILED");
+    if (!ok) ++failures;
+  }
+  std::printf("%d stage(s) failed\n", failures);
+  return failures ? 1 : 0;
+}
