@@ -8,8 +8,9 @@ endif()
 function(pathpaw_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    # GCC 12 reports false -Wrestrict positives inside libstdc++'s string code at -O2.
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    # GCC 12 reports false positives inside libstdc++'s string and vector code
+    # at -O2/-O3 on paths that throw first; the sanitizer build checks bounds.
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow)
   endif()
   if(PATHPAW_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
