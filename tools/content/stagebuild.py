@@ -92,7 +92,7 @@ def offset_run(run, d):
 
 class Stage:
     def __init__(self, name, theme, start, goal, fail, pieces, respawns=(), roof=(), deco=None, seed=1,
-                 water=False, sign=True, note=""):
+                 water=False, sign=True, note="", trigger_top=2.4):
         self.name = name
         self.t = THEMES[theme]
         self.theme = theme
@@ -107,6 +107,7 @@ class Stage:
         self.water = water
         self.sign = sign
         self.note = note
+        self.trigger_top = trigger_top
 
     # ---------------------------------------------------------- extents
     def extents(self):
@@ -130,7 +131,8 @@ class Stage:
         comps = [
             {"type": "PolygonCollider2D", "points": [list(p) for p in pc.points],
              "sharedMaterial": {"friction": TERRAIN_FRICTION, "bounciness": 0.0}},
-            poly(pc.points, 0, fill["color"], ink, 0.08, gradient=True, bottomColor=fill["bottomColor"]),
+            poly(pc.points, 3 if pc.kind in ("stone", "roof") else 0, fill["color"], ink, 0.08, gradient=True,
+                 bottomColor=fill["bottomColor"]),
         ]
         kids = []
         # Pebbles in the soil for texture.
@@ -143,7 +145,7 @@ class Stage:
         elif pc.kind == "stone":
             for k, run in enumerate(up_edges(pc.points)):
                 line = offset_run(run, -0.06)
-                kids.append(obj("Rim%d" % k, [stroke(line, 0.12, 2, shade(t["rock"], 1.6), None, 0)]))
+                kids.append(obj("Rim%d" % k, [stroke(line, 0.12, 4, shade(t["rock"], 1.6), None, 0)]))
         return obj(name, comps, kids)
 
     def pebbles(self, pc):
@@ -216,9 +218,10 @@ class Stage:
             pennant,
         ])
         trigger = obj("GoalTrigger", [
-            {"type": "BoxCollider2D", "isTrigger": True, "size": [1.4, 3.2], "offset": [0, -1.6]},
+            {"type": "BoxCollider2D", "isTrigger": True, "size": [1.4, self.trigger_top + 0.8],
+             "offset": [0, -(self.trigger_top + 0.8) / 2]},
             {"type": "GimmickGoal"},
-        ], pos=(0, 2.4), layer="Ignore Raycast")
+        ], pos=(0, self.trigger_top), layer="Ignore Raycast")
         return obj("Goal", [{"type": "Animator", "controller": asset("Animations/Goal.controller")}], [
             obj("Halo", [circle(1.35, -12, alpha("#fff6b0", 0.45))], [
                 obj("Inner", [circle(0.9, -11, alpha("#ffffff", 0.35))])], pos=(0, 1.7)),

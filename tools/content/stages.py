@@ -1,7 +1,16 @@
-"""The stage courses, in the order of the stage table (rising difficulty)."""
-from stagebuild import Stage, box, ground, ledge, Piece
+"""The stage courses, in the order of the stage table (rising difficulty).
+
+Units are world units (the vehicle is about 1.9 long and drives 2.4 per
+second; a screen shows about 10.8 across). Ground tops are mostly at y = 0.
+Walls of 0.5 and more stop the vehicle; it climbs slopes up to about 45
+degrees. A fall respawns at the first respawn point ahead of the fall (or
+the last one), so the last obstacle of a course always lies beyond the last
+respawn point: driving alone never gets there.
+"""
+from stagebuild import Piece, Stage, box, ground, ledge
 
 STAGES = []
+DEEP = -30  # cliffs reach below every fail height
 
 
 def add(s):
@@ -9,8 +18,154 @@ def add(s):
     return s
 
 
-# 1. One gap: drive, draw a bridge, drive on.
+def floor(x0, x1, top, kind="ground"):
+    return box(x0, x1, top, DEEP, kind)
+
+
+def lip(x0, x1, base, height=1.2):
+    """A stone block on a platform's edge that the vehicle drives into and stops at."""
+    return box(x0, x1, base + height, base - 0.3, "stone")
+
+
+def roof(x0, x1, bottom, top, back_x=None, base=0.0):
+    """A rock overhang over [x0, x1], held up by a wall from back_x on."""
+    pieces = [box(x0, x1, top, bottom, "roof")]
+    if back_x is not None:
+        pieces.append(box(back_x, x1, bottom, base - 0.3, "roof"))
+    return pieces
+
+
+# 1. One gap: drive, draw a bridge, drive on to the flag.
 add(Stage("Stage001", "meadow", start=(0, 1.2), goal=(26, 0), fail=-8, pieces=[
-    box(-12, 10, 0, -14),
-    box(14, 40, 0, -14),
-]))
+    floor(-12, 10, 0),
+    floor(14, 40, 0),
+], seed=1))
+
+# 2. Two gaps, the second wider.
+add(Stage("Stage002", "meadow", start=(0, 1.2), goal=(36, 0), fail=-8, pieces=[
+    floor(-12, 8, 0),
+    floor(11.5, 20, 0),
+    floor(24.5, 48, 0),
+], seed=2))
+
+# 3. A cliff to climb, then a gap down to lower ground.
+add(Stage("Stage003", "meadow", start=(0, 1.2), goal=(38, 1.0), fail=-8, pieces=[
+    floor(-12, 12, 0),
+    floor(12, 22, 2.2),
+    floor(25.5, 50, 1.0),
+], seed=3))
+
+# 4. Two high steps, a floating ledge, and a checkpoint on the ledge.
+add(Stage("Stage004", "autumn", start=(0, 1.2), goal=(46, 1.5), fail=-8, pieces=[
+    floor(-12, 8, 0),
+    floor(8, 14, 1.5),
+    floor(14, 20, 3.0),
+    ledge(24, 30, 2.5),
+    floor(34, 58, 1.5),
+], respawns=[(26, 3.7)], seed=4))
+
+# 5. Leftward: the vehicle drives right into a stone lip; strokes carry it
+# left from cup to cup, each ending in a hook so that it lands facing right.
+add(Stage("Stage005", "autumn", start=(-0.5, 1.2), goal=(-15.5, -1.0), fail=-9, pieces=[
+    floor(-2.2, 6, 0),
+    lip(1.5, 3, 0),
+    floor(-9.6, -5.6, -0.5),
+    lip(-6.6, -5.6, -0.5),
+    floor(-30, -13, -1.0),
+    lip(-14, -13, -1.0),
+], seed=5))
+
+# 6. A gap, a step, and the flag under a rock roof: the goal counts when the
+# vehicle drives into it.
+add(Stage("Stage006", "autumn", start=(0, 1.2), goal=(31, 1.0), fail=-8, pieces=[
+    floor(-12, 10, 0),
+    floor(14.5, 21, 0),
+    floor(21, 46, 1.0),
+], roof=roof(26, 40, 4.4, 6.4, back_x=35, base=1.0), trigger_top=2.2, seed=6))
+
+# 7. Island hopping over the sea: four gaps, two checkpoints.
+add(Stage("Stage007", "beach", start=(0, 1.2), goal=(52, 0.5), fail=-7, pieces=[
+    floor(-12, 6, 0),
+    ledge(10, 15, 0.5),
+    floor(19, 27, 0),
+    ledge(31.5, 36, 1.0),
+    floor(40, 64, 0.5),
+], respawns=[(21, 1.2), (33, 2.2)], water=True, seed=7))
+
+# 8. A tall sea cliff, a narrow rock ledge, and a last gap.
+add(Stage("Stage008", "beach", start=(0, 1.2), goal=(38, 1.5), fail=-7, pieces=[
+    floor(-12, 8, 0),
+    floor(8, 16, 3.5),
+    ledge(20, 22.6, 2.5),
+    floor(26.6, 50, 1.5),
+], respawns=[(13, 4.7)], water=True, seed=8))
+
+# 9. Leftward over the sea: three cups, the middle one raised.
+add(Stage("Stage009", "beach", start=(-0.5, 1.2), goal=(-23, 0.5), fail=-7, pieces=[
+    floor(-2.2, 6, 0),
+    lip(1.5, 3, 0),
+    floor(-9.6, -5.6, 1.0),
+    lip(-6.6, -5.6, 1.0),
+    floor(-17, -13, 0),
+    lip(-14, -13, 0),
+    floor(-40, -20.4, 0.5),
+    lip(-21.4, -20.4, 0.5),
+], respawns=[(-8.3, 2.2), (-15.8, 1.2)], water=True, seed=9))
+
+# 10. Up a snowy gorge on floating ledges; only the last jump reaches the top.
+add(Stage("Stage010", "snow", start=(0, 1.2), goal=(37, 8.0), fail=-8, pieces=[
+    floor(-12, 6, 0),
+    ledge(8, 12, 2.5),
+    ledge(14.5, 18.5, 5.0),
+    ledge(21, 25, 7.0),
+    floor(27.5, 48, 8.0),
+], respawns=[(9.5, 3.7), (16, 6.2)], seed=10))
+
+# 11. Five narrow ledges at different heights: land and draw again at once.
+add(Stage("Stage011", "snow", start=(0, 1.2), goal=(41, 1.0), fail=-8, pieces=[
+    floor(-12, 5, 0),
+    ledge(8, 10.4, 0.5),
+    ledge(13.6, 16.0, 1.5),
+    ledge(19.2, 21.6, 0.5),
+    ledge(24.6, 27.0, 2.0),
+    floor(30.4, 52, 1.0),
+], respawns=[(14.6, 2.7), (25.6, 3.2)], seed=11))
+
+# 12. A wall, a gap, and an ice cave at the top that holds the flag.
+add(Stage("Stage012", "snow", start=(0, 1.2), goal=(32, 3.0), fail=-8, pieces=[
+    floor(-12, 8, 0),
+    floor(8, 16, 3.0),
+    floor(20, 46, 3.0),
+], roof=roof(27, 42, 6.4, 8.6, back_x=36, base=3.0), respawns=[(12.5, 4.2)], trigger_top=2.2, seed=12))
+
+# 13. A long evening run: gap, wall, two gaps around a narrow ledge, a wall.
+add(Stage("Stage013", "dusk", start=(0, 1.2), goal=(53, 6.0), fail=-8, pieces=[
+    floor(-12, 6, 0),
+    floor(10, 16, 0),
+    floor(16, 24, 2.5),
+    ledge(28.5, 31, 2.0),
+    floor(35, 42, 3.5),
+    floor(42, 64, 6.0),
+], respawns=[(12, 1.2), (21, 3.7), (29.5, 3.2)], seed=13))
+
+# 14. Leftward and upward: onto a high shelf behind the start, then two cups.
+add(Stage("Stage014", "dusk", start=(-0.4, 1.2), goal=(-22, 3.0), fail=-8, pieces=[
+    floor(-2, 6, 0),
+    lip(1.5, 3, 0),
+    floor(-9, -2, 3.0),
+    lip(-5.0, -4.0, 3.0),
+    floor(-16.4, -12.4, 1.5),
+    lip(-13.4, -12.4, 1.5),
+    floor(-40, -19.8, 3.0),
+], respawns=[(-7.0, 4.2), (-15.2, 2.7)], seed=14))
+
+# 15. The finale: narrow ledges, a high wall, two gaps and the cave flag.
+add(Stage("Stage015", "dusk", start=(0, 1.2), goal=(53, 2.5), fail=-8, pieces=[
+    floor(-12, 5, 0),
+    ledge(8, 10.4, 1.0),
+    ledge(13.6, 15.8, 2.5),
+    floor(18.8, 30, 4.5),
+    ledge(33.8, 36, 3.5),
+    floor(39.6, 64, 2.5),
+], roof=roof(48, 60, 6.0, 8.2, back_x=57, base=2.5), respawns=[(9.2, 2.2), (25, 5.7), (34.9, 4.7)],
+   trigger_top=2.2, seed=15))
