@@ -11,7 +11,10 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSource.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/LocalCacheManager.h"
+#include "game/data/VeltaStorageManager.h"
 #include "game/play/GameManager.h"
 
 // Events queued by a test, one frame's worth per Poll.
@@ -32,11 +35,11 @@ class GameFixture : public ::testing::Test {
     std::string tmpl = (std::filesystem::temp_directory_path() / "pathpaw-game-XXXXXX").string();
     dataDir = mkdtemp(tmpl.data());
     setenv("PATHPAW_DATA_DIR", dataDir.c_str(), 1);
-    GameDataManager::Unload();
+    ForgetProcessState();
   }
   ~GameFixture() override {
     host.reset();
-    GameDataManager::Unload();
+    ForgetProcessState();
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
   }
@@ -44,7 +47,7 @@ class GameFixture : public ::testing::Test {
   // Starts the game (a new process as far as the record goes) and waits for the title.
   void Launch() {
     host.reset();
-    GameDataManager::Unload();
+    ForgetProcessState();
     GameHostOptions o;
     o.headless = true;
     host = std::make_unique<GameHost>(o);
@@ -53,6 +56,13 @@ class GameFixture : public ::testing::Test {
     host->engine().GetSystem<InputSystem>()->SetSource(std::move(src));
     host->Boot();
     ASSERT_TRUE(WaitFor([&] { return gm() && gm()->gameState() == GameState::Title; }, 10));
+  }
+  // What a new process would not remember: the record and the storage caches.
+  static void ForgetProcessState() {
+    GameDataManager::Unload();
+    VeltaStorageManager::Reset();
+    LocalCacheManager::Clear();
+    PlayerPrefs::Reload();
   }
   GameManager* gm() const { return FindObjectOfType<GameManager>(); }
   void Frames(int n) {

@@ -161,7 +161,7 @@ TEST_F(GameFixture, HostileRecordsStillPlay) {
     const char* expectedStageText;
   } cases[] = {{0, 1, "1"}, {-7, 1, "1"}, {1, 999, "1"}};
   for (const auto& c : cases) {
-    GameDataManager::Unload();
+    ForgetProcessState();
     GameDataManager::GameData().stage = c.stage;
     GameDataManager::GameData().skinId = c.skin;
     GameDataManager::SaveGameData();

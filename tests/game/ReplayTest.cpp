@@ -27,7 +27,7 @@ class ReplayTest : public GameFixture {
       r->AfterFrame(Time::frameCount(), Replay::StateHash(host->engine()));
     }
     host.reset();
-    GameDataManager::Unload();
+    ForgetProcessState();
     return file;
   }
   // Frames played before the first mismatch (all when none), and its message.
@@ -61,7 +61,7 @@ TEST_F(ReplayTest, ReplayReproducesTheAttemptAndReportsTheFirstDriftingFrame) {
   text = std::regex_replace(text, std::regex("180 hash [0-9a-f]+"), "180 hash 0123456789abcdef");
   std::ofstream(file, std::ios::trunc) << text;
   host.reset();
-  GameDataManager::Unload();
+  ForgetProcessState();
   auto [stopped, message] = Play(file, 360);
   EXPECT_EQ(stopped, 180);
   EXPECT_EQ(message.rfind("replay drifted at frame 180: recorded 0123456789abcdef, now ", 0), 0u) << message;
