@@ -61,8 +61,8 @@ def ui():
                     text("StartFlag", "●", 40, t=rt((0, 0.5), None, (-30, 0), (40, 40)), shadow=False),
                     text("GoalFlag", "★", 52, "#FFD23F", t=rt((1, 0.5), None, (34, 0), (60, 60)))]}
     title = {"name": "Title", "transform": stretch(), "children": [
-        text("TapToStart", "TAP TO START", 76, t=rt((0.5, 0.5), None, (0, -120), (900, 120))),
-        text("DrawHint", "Draw a path for the cat!", 44, "#FFFFFFDD", t=rt((0.5, 0.5), None, (0, -230), (900, 80)),
+        text("TapToStart", "TAP TO START", 76, t=rt((0.5, 0.5), None, (0, 380), (900, 120))),
+        text("DrawHint", "Draw a path for the cat!", 44, "#FFFFFFDD", t=rt((0.5, 0.5), None, (0, 270), (900, 80)),
              bold=False)]}
     # Strokes start only here: below the header, so the controls stay tappable.
     draw_area = image("DrawArea", "#FFFFFF00", rt((0, 0), (1, 1), (0, 0), (0, -330), (0.5, 0)), active=False)
