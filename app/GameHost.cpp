@@ -35,8 +35,10 @@ void RegisterAllModules() {
 GameHost::GameHost(const GameHostOptions& options) {
   EngineOptions eo;
   eo.contentRoot = options.contentRoot;
-  // A recorded attempt runs frame-locked at 1/60 s so that its replay repeats it.
-  if (!options.headless && options.recordFile.empty()) eo.clock = std::make_unique<RealClock>();
+  // Recorded and replayed attempts run frame-locked at 1/60 s, so a replay
+  // repeats its recording exactly, in a window as well as headless.
+  if (!options.headless && options.recordFile.empty() && options.inputScript.empty())
+    eo.clock = std::make_unique<RealClock>();
   engine_ = std::make_unique<Engine>(std::move(eo));
 
   RegisterAllModules();
