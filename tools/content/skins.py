@@ -36,16 +36,17 @@ FRONT_BOX = (-0.1, -HALF, 0.72, HALF)
 BACK_BOX = (-0.72, -HALF, 0.1, HALF)
 HEAD_POS = (0.62, 0.34)
 HEAD_R = 0.34
+HEAD_SCALE = 1.12
 WHEEL_X = 0.45
 WHEEL_Y = -0.3
 TAIL_POS = (-0.66, 0.1)
 
 FRONT_BODY = rounded_box(*FRONT_BOX, (0, 0.24, 0.24, 0))
 BACK_BODY = rounded_box(*BACK_BOX, (0.24, 0, 0, 0.24))
-# Inside the outline, reaching 0.04 past the seam edge so that markings
-# cover the seam's outline where the two halves meet.
-FRONT_CLIP = offset_convex(rounded_box(FRONT_BOX[0] - 0.04 - OW, -HALF, FRONT_BOX[2], HALF, (0, 0.24, 0.24, 0)), -OW)
-BACK_CLIP = offset_convex(rounded_box(BACK_BOX[0], -HALF, BACK_BOX[2] + 0.04 + OW, HALF, (0.24, 0, 0, 0.24)), -OW)
+# Inside the outline, reaching past the seam patch (0.05 beyond the seam
+# edge) so that markings cover the seam's outline where the halves meet.
+FRONT_CLIP = offset_convex(rounded_box(FRONT_BOX[0] - 0.07 - OW, -HALF, FRONT_BOX[2], HALF, (0, 0.24, 0.24, 0)), -OW)
+BACK_CLIP = offset_convex(rounded_box(BACK_BOX[0], -HALF, BACK_BOX[2] + 0.07 + OW, HALF, (0.24, 0, 0, 0.24)), -OW)
 
 # Collision outlines: the halves as hexagons, the head as a circle.
 FRONT_COLLIDER = [(-0.1, -HALF), (0.56, -HALF), (0.72, -0.12), (0.72, 0.12), (0.56, HALF), (-0.1, HALF)]
@@ -126,10 +127,11 @@ def markings(s, half):
             inner = ellipse_points(x + 0.005, y + 0.003, rad * 0.6, rad * 0.45, 12, 20 * i)
             piece("SpotCore%d" % i, inner, shade(s["fur"], 0.85), order + 1)
     elif p == "fluffy":
-        # Soft lighter tufts along the back give the long coat.
-        xs = [0.05, 0.2] if half == "front" else [-0.6, -0.45, -0.3, -0.15]
-        for i, x in enumerate(xs):
-            piece("Tuft%d" % i, [(x - 0.08, HALF), (x, HALF - 0.12), (x + 0.08, HALF)], s["belly"])
+        # Long, lighter fur over the haunch and the shoulder.
+        if half == "front":
+            piece("Shoulder", ellipse_points(0.16, 0.02, 0.2, 0.2, 22), mix(s["fur"], s["belly"], 0.5))
+        else:
+            piece("Haunch", ellipse_points(-0.42, 0.02, 0.24, 0.22, 22), mix(s["fur"], s["belly"], 0.5))
     elif p == "sweater":
         acc, acc2 = s["acc"], s["acc2"]
         piece("Knit", band_y(clipper, -HALF, 0.2), acc, order)
@@ -138,8 +140,16 @@ def markings(s, half):
             x = (-0.05 + 0.14 * i) if half == "front" else (-0.66 + 0.14 * i)
             piece("KnitDot%d" % i, ellipse_points(x, -0.12, 0.025, 0.025, 8), acc2, order + 1)
     elif p == "shine":
-        piece("Shine", quad_along((0.0 if half == "front" else -0.55, 0.2),
-                                  (0.35 if half == "front" else -0.2, 0.2), 0.05, 0.05), shade(s["fur"], 1.45))
+        piece("Shine", quad_along((0.0 if half == "front" else -0.55, 0.17),
+                                  (0.35 if half == "front" else -0.2, 0.17), 0.07, 0.07), shade(s["fur"], 1.5))
+        for i, (x, y, k) in enumerate([(0.22, -0.05, 0.09), (-0.35, 0.02, 0.11), (-0.6, -0.12, 0.07)]):
+            if (x > 0) == (half == "front"):
+                pts = []
+                for j in range(8):
+                    rad = k if j % 2 == 0 else k * 0.3
+                    a = math.radians(90 + 45 * j)
+                    pts.append((x + math.cos(a) * rad, y + math.sin(a) * rad))
+                kids.append(obj("Sparkle%d" % i, [poly(pts, order + 2, "#fffbe0")]))
     return kids
 
 
@@ -199,6 +209,8 @@ def head(s):
         for i, (x, y) in enumerate([(-0.18, 0.16), (-0.05, 0.24), (0.24, 0.2), (-0.22, -0.02)]):
             face_piece("Spot%d" % i, ellipse_points(x, y, 0.035, 0.028, 10), s["mark"])
     elif p == "fluffy":
+        for i, (x, y) in enumerate([(-0.14, -0.28), (0.0, -0.33), (0.15, -0.31), (0.27, -0.23)]):
+            kids.append(obj("Ruff%d" % i, [circle(0.12, 29, s["belly"], ink, OW * 0.7, center=(x, y))]))
         for i, (x, y, rot) in enumerate([(-0.33, -0.08, 200), (-0.3, -0.2, 215), (0.33, -0.12, -20)]):
             a = math.radians(rot)
             tip = (x + math.cos(a) * 0.12, y + math.sin(a) * 0.12)
@@ -239,7 +251,7 @@ def head(s):
         obj("W4", [stroke([(-0.04, -0.11), (-0.24, -0.14)], 0.014, 37, wcol)]),
     ]))
     kids.extend(head_accessory(s))
-    return obj("Head", [], kids, pos=HEAD_POS)
+    return obj("Head", [], kids, pos=HEAD_POS, scale=HEAD_SCALE)
 
 
 def head_accessory(s):

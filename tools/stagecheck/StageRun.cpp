@@ -21,7 +21,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UIModule.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/LocalCacheManager.h"
+#include "game/data/VeltaStorageManager.h"
 #include "game/play/Cat.h"
 #include "game/play/GameManager.h"
 #include "game/play/Stage.h"
@@ -79,8 +82,12 @@ long long ScriptQuitFrame(const std::string& script) {
 StageRunResult RunStage(const StageRunOptions& options) {
   StageRunResult result;
   TempDataFolder data;
-  // Process-wide state another run may have left behind.
+  // Process-wide state another run may have left behind: the record and
+  // the storage caches, as a new process would find them.
   GameDataManager::Unload();
+  VeltaStorageManager::Reset();
+  LocalCacheManager::Clear();
+  PlayerPrefs::Reload();
   Screen::Reset();
   Log::Clear();
 

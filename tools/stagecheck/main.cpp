@@ -5,6 +5,7 @@
 //   stagecheck [--content DIR] [--stage N]... [--no-lint] [-v]
 //   stagecheck --run N --script FILE [--frames F] [--shot FRAME:FILE]... [--width W --height H]
 //   stagecheck --solve N --plan FILE [--out FILE]
+//   stagecheck --icons DIR [--icon-size N] [--sheet FILE]
 //   stagecheck --lint-skins NAME...
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "tools/stagecheck/StageLint.h"
 #include "tools/stagecheck/StagePlanner.h"
+#include "tools/stagecheck/SkinIcons.h"
 #include "tools/stagecheck/StageRun.h"
 #include "tools/stagecheck/StageTable.h"
 
@@ -27,6 +29,7 @@ int Usage() {
                "       stagecheck [--content DIR] --run N --script FILE [--frames F] [--skin ID]\n"
                "                  [--shot FRAME:FILE]... [--width W] [--height H] [--keep-going]\n"
                "       stagecheck [--content DIR] --solve N --plan FILE [--out FILE]\n"
+               "       stagecheck [--content DIR] --icons DIR [--icon-size N] [--sheet FILE]\n"
                "       stagecheck [--content DIR] --lint-skins NAME...\n");
   return 2;
 }
@@ -58,7 +61,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> skins;
   bool lintSkins = false;
   int solve = 0;
-  std::string planFile, outFile;
+  std::string planFile, outFile, iconDir;
+  int iconSize = 256;
+  std::string sheetFile;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto next = [&]() -> std::string {
@@ -80,6 +85,9 @@ int main(int argc, char** argv) {
       else if (a == "--solve") solve = std::stoi(next());
       else if (a == "--plan") planFile = next();
       else if (a == "--out") outFile = next();
+      else if (a == "--icons") iconDir = next();
+      else if (a == "--icon-size") iconSize = std::stoi(next());
+      else if (a == "--sheet") sheetFile = next();
       else if (a == "--shot") {
         const std::string v = next();
         const auto colon = v.find(':');
@@ -103,6 +111,16 @@ int main(int argc, char** argv) {
         ++bad;
       }
     return bad ? 1 : 0;
+  }
+
+  if (!iconDir.empty()) {
+    try {
+      for (const auto& f : RenderSkinIcons(content, iconDir, iconSize, sheetFile)) std::printf("%s\n", f.string().c_str());
+      return 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "stagecheck: %s\n", e.what());
+      return 1;
+    }
   }
 
   if (solve > 0) {

@@ -1,0 +1,103 @@
+// Every skin row has a sound vehicle template and an icon, and the skins
+// look different from each other.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "engine/assets/AssetCatalog.h"
+#include "engine/assets/TemplateAsset.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/RegisterRender.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIModule.h"
+#include "game/data/AvatarData.h"
+#include "game/data/JsonHelper.h"
+#include "game/data/SpreadsheetDataManager.h"
+#include "tools/stagecheck/StageLint.h"
+#include "tools/stagecheck/StageTable.h"
+
+namespace {
+std::vector<AvatarData> Rows() {
+  Engine engine(EngineOptions{DefaultContentRoot(), nullptr});
+  return JsonHelper::JsonToArray<AvatarData>(SpreadsheetDataManager::LoadData("AvatarData"));
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += "\n  " + l;
+  return s;
+}
+
+TEST(SkinTable, RowsFollowTheUnlockScheme) {
+  const auto rows = Rows();
+  ASSERT_GE(rows.size(), 9u);
+  EXPECT_EQ(rows[0].AcquisitionCondition(), AcquisitionCondition::Default);
+  int previous = 0, notAvailable = 0, byStage = 0;
+  std::set<std::string> names;
+  for (const AvatarData& r : rows) {
+    EXPECT_TRUE(names.insert(r.prefabName).second) << "two rows share " << r.prefabName;
+    if (r.AcquisitionCondition() == AcquisitionCondition::NotAvailable) ++notAvailable;
+    if (r.AcquisitionCondition() != AcquisitionCondition::Stage) continue;
+    ++byStage;
+    EXPECT_GT(r.value, previous) << r.prefabName << ": stage values must ascend";
+    previous = r.value;
+  }
+  EXPECT_GE(byStage, static_cast<int>(rows.size()) / 2);
+  EXPECT_GE(notAvailable, 1);
+}
+
+TEST(SkinTemplates, EveryRowHasASoundVehicle) {
+  for (const AvatarData& r : Rows()) {
+    SCOPED_TRACE(r.prefabName);
+    const auto problems = LintSkin(DefaultContentRoot(), r.prefabName);
+    EXPECT_TRUE(problems.empty()) << Join(problems);
+  }
+}
+
+// Mean absolute difference of two same-sized images, 0..255.
+double Difference(const Texture2D& a, const Texture2D& b) {
+  double sum = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const Color32 p = a.GetPixel32(x, y), q = b.GetPixel32(x, y);
+      sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+    }
+  return sum / (3.0 * a.width() * a.height());
+}
+
+TEST(SkinIcons, EveryRowHasAnIconAndTheIconsDiffer) {
+  const auto rows = Rows();
+  Engine engine(EngineOptions{DefaultContentRoot(), nullptr});
+  RegisterRenderComponents();
+  RegisterRenderAssetTypes(engine.assets());
+  RegisterUIComponents();
+  std::vector<std::pair<std::string, std::shared_ptr<Texture2D>>> pictures;
+  for (const AvatarData& r : rows) {
+    SCOPED_TRACE(r.prefabName);
+    auto tmpl = engine.assets().Load<TemplateAsset>(r.AvatarIconPrefabPath());
+    ASSERT_NE(tmpl, nullptr) << engine.assets().lastError();
+    GameObject* root = tmpl->root();
+    ASSERT_NE(dynamic_cast<RectTransform*>(root->transform()), nullptr) << "an icon is a UI element";
+    Image* image = root->GetComponent<Image>();
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->sprite(), nullptr);
+    auto tex = std::dynamic_pointer_cast<Texture2D>(image->sprite()->texture());
+    ASSERT_NE(tex, nullptr);
+    EXPECT_GE(tex->width(), 128);
+    pictures.emplace_back(r.prefabName, tex);
+  }
+  for (size_t i = 0; i < pictures.size(); ++i)
+    for (size_t j = i + 1; j < pictures.size(); ++j) {
+      const auto& [na, a] = pictures[i];
+      const auto& [nb, b] = pictures[j];
+      ASSERT_EQ(a->width(), b->width());
+      ASSERT_EQ(a->height(), b->height());
+      EXPECT_GT(Difference(*a, *b), 4.0) << na << " and " << nb << " look alike";
+    }
+}
+}  // namespace
