@@ -96,7 +96,8 @@ Engine::~Engine() {
   FlushDestroys();
   routines_.Clear();
   assets_.reset();
-  systems_.clear();
+  // Newest first: a system may hold on to the ones added before it.
+  while (!systems_.empty()) systems_.pop_back();
   g_current = nullptr;
 }
 
