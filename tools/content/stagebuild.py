@@ -35,11 +35,35 @@ def ground(tops, bottom, kind="ground", **kw):
     return Piece(pts + [(pts[-1][0], bottom), (pts[0][0], bottom)], kind, **kw)
 
 
-def ledge(x0, x1, top, thick=0.6, kind="ledge", **kw):
-    """A floating platform with a rounded underside."""
-    mid = (x0 + x1) / 2
-    pts = [(x0, top), (x0 + 0.15, top - thick * 0.7), (mid, top - thick), (x1 - 0.15, top - thick * 0.7), (x1, top)]
+def ledge(x0, x1, top, thick=1.1, kind="ledge", **kw):
+    """A floating platform whose underside tapers to a rocky point."""
+    w = x1 - x0
+    pts = [(x0, top), (x0 + 0.05, top - 0.35), (x0 + w * 0.22, top - thick * 0.6), (x0 + w * 0.45, top - thick),
+           (x0 + w * 0.62, top - thick * 0.8), (x1 - w * 0.18, top - thick * 0.55), (x1 - 0.05, top - 0.35), (x1, top)]
     return Piece(pts, kind, **kw)
+
+
+def trim(run, d):
+    """The polyline without a length d at each end."""
+    import math as _m
+
+    def cut(pts):
+        left = d
+        out = list(pts)
+        while len(out) >= 2:
+            a, b = out[0], out[1]
+            L = _m.hypot(b[0] - a[0], b[1] - a[1])
+            if L > left:
+                f = left / L
+                out[0] = (a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f)
+                return out
+            left -= L
+            out.pop(0)
+        return []
+
+    out = cut(run)
+    out = cut(out[::-1])[::-1] if out else []
+    return out
 
 
 def up_edges(points):
@@ -92,7 +116,7 @@ def offset_run(run, d):
 
 class Stage:
     def __init__(self, name, theme, start, goal, fail, pieces, respawns=(), roof=(), deco=None, seed=1,
-                 water=False, sign=True, note="", trigger_top=2.4):
+                 water=False, sign=True, note="", trigger_top=2.4, house=None):
         self.name = name
         self.t = THEMES[theme]
         self.theme = theme
@@ -108,12 +132,56 @@ class Stage:
         self.sign = sign
         self.note = note
         self.trigger_top = trigger_top
+        self.house = house
 
     # ---------------------------------------------------------- extents
     def extents(self):
         xs = [p[0] for pc in self.pieces + list(self.roof) for p in pc.points] + [self.start[0], self.goal[0]]
         ys = [p[1] for pc in self.pieces + list(self.roof) for p in pc.points] + [self.start[1], self.goal[1]]
+        if self.house:
+            x0, x1, fl, h = self.house
+            xs += [x0 - 0.8, x1 + 0.6]
+            ys += [fl + h + 2.2]
         return min(xs), max(xs), min(ys), max(ys)
+
+    # ------------------------------------------------------------ house
+    def house_obj(self):
+        """A cat house over the flag: an open front, a back wall and a pitched roof."""
+        x0, x1, fl, h = self.house
+        t = self.t
+        ink = "#3a2b2b"
+        wood = "#c98d52"
+        tile = "#d9534f" if self.theme != "dusk" else "#e0795a"
+        top = fl + h
+        mid = (x0 + x1) / 2
+        mat = {"friction": TERRAIN_FRICTION, "bounciness": 0.0}
+        wall = [(x1 - 0.7, fl - 0.3), (x1, fl - 0.3), (x1, top), (x1 - 0.7, top)]
+        roof = [(x0 - 0.7, top), (x1 + 0.5, top), (x1 + 0.5, top + 0.4), (mid, top + 2.0), (x0 - 0.7, top + 0.4)]
+        kids = [
+            obj("Inside", [poly([(x0 + 0.1, fl), (x1 - 0.6, fl), (x1 - 0.6, top), (x0 + 0.1, top)], -30,
+                                shade(wood, 0.62), gradient=True, bottomColor=shade(wood, 0.45))],
+                [obj("Plank%d" % i, [stroke([(x0 + 0.3, fl + y), (x1 - 0.8, fl + y)], 0.04, -29, alpha(ink, 0.35))])
+                 for i, y in enumerate((0.85, 1.7, 2.55))]),
+            obj("Post", [rrect((0.22, h), 0.05, -25, wood, ink, 0.05, center=(x0 + 0.05, fl + h / 2))]),
+            obj("BackWall", [
+                {"type": "PolygonCollider2D", "points": [list(q) for q in wall], "sharedMaterial": mat},
+                poly(wall, 3, wood, ink, 0.06, gradient=True, bottomColor=shade(wood, 0.8))]),
+            obj("Roof", [
+                {"type": "PolygonCollider2D", "points": [list(q) for q in roof], "sharedMaterial": mat},
+                poly(roof, 5, tile, ink, 0.08, gradient=True, bottomColor=shade(tile, 0.8))],
+                [obj("Row%d" % i, [stroke([(x0 - 0.3 + k, top + 0.4 + 1.6 * k / (mid - x0 + 0.7)),
+                                           (x1 + 0.1 - k, top + 0.4 + 1.6 * k / (x1 + 0.5 - mid))], 0.05, 6,
+                                          alpha(shade(tile, 0.6), 0.7))])
+                 for i, k in enumerate((0.9, 2.2, 3.5))] +
+                [obj("Plaque", [circle(0.42, 6, "#fdf3dc", ink, 0.05, center=(mid, top + 0.85))], [
+                    obj("Pad", [ellipse((0.26, 0.2), 7, tile, center=(mid, top + 0.76))]),
+                    obj("T0", [circle(0.07, 7, tile, center=(mid - 0.15, top + 0.97))]),
+                    obj("T1", [circle(0.07, 7, tile, center=(mid, top + 1.03))]),
+                    obj("T2", [circle(0.07, 7, tile, center=(mid + 0.15, top + 0.97))])])] +
+                ([obj("Snow", [stroke([(x0 - 0.6, top + 0.5), (mid, top + 2.05), (x1 + 0.4, top + 0.5)], 0.22, 7,
+                                      "#ffffff", "#b9cce3", 0.03)])] if self.theme == "snow" else [])),
+        ]
+        return obj("House", [], kids)
 
     # ---------------------------------------------------------- terrain
     def piece_obj(self, i, pc):
@@ -125,8 +193,9 @@ class Stage:
         elif pc.kind == "roof":
             fill = dict(color=shade(t["rock"], 1.15), gradient=True, bottomColor=shade(t["rock"], 0.8))
             ink = t["ink"]
-        else:  # stone
-            fill = dict(color=shade(t["rock"], 1.25), gradient=True, bottomColor=t["rock"])
+        else:  # stone: cooler and lighter than the soil around it
+            stone = mix(t["rock"], "#9aa3ad", 0.55)
+            fill = dict(color=shade(stone, 1.25), gradient=True, bottomColor=stone)
             ink = t["ink"]
         comps = [
             {"type": "PolygonCollider2D", "points": [list(p) for p in pc.points],
@@ -141,12 +210,34 @@ class Stage:
             for k, run in enumerate(up_edges(pc.points)):
                 line = offset_run(run, -GRASS_W * 0.3)
                 kids.append(obj("Grass%d" % k, [stroke(line, GRASS_W, 2, t["grass"], t["grassInk"], 0.035)]))
+                # A lighter topsoil under the grass and darker strata below give the ground layers.
+                top = trim(offset_run(run, -0.42), 0.36)
+                if len(top) >= 2:
+                    kids.append(obj("Topsoil%d" % k, [stroke(top, 0.44, 1, shade(t["soil"], 1.1))]))
+                for j, depth in enumerate((1.5, 2.6)):
+                    layer = trim(offset_run(run, -depth), 0.3)
+                    if len(layer) >= 2 and self.deep_enough(pc, run, depth + 0.3):
+                        kids.append(obj("Stratum%d_%d" % (k, j),
+                                        [stroke(layer, 0.07, 1, alpha(shade(t["soilDeep"], 0.8), 0.55))]))
                 kids += self.tufts(run, k)
         elif pc.kind == "stone":
             for k, run in enumerate(up_edges(pc.points)):
-                line = offset_run(run, -0.06)
-                kids.append(obj("Rim%d" % k, [stroke(line, 0.12, 4, shade(t["rock"], 1.6), None, 0)]))
+                line = trim(offset_run(run, -0.1), 0.08)
+                if len(line) >= 2:
+                    kids.append(obj("Rim%d" % k, [stroke(line, 0.1, 4, alpha("#ffffff", 0.45))]))
+            xs = [q[0] for q in pc.points]
+            ys = [q[1] for q in pc.points]
+            cx, cy = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
+            kids.append(obj("Crack", [stroke([(cx - 0.15, cy + 0.25), (cx + 0.02, cy + 0.05), (cx - 0.05, cy - 0.2)],
+                                             0.05, 4, alpha(ink, 0.5))]))
         return obj(name, comps, kids)
+
+    def deep_enough(self, pc, run, depth):
+        """Whether the piece reaches `depth` below every point of the run."""
+        for q in run:
+            if not inside(pc.points, (q[0] + (0.3 if q == run[0] else -0.3), q[1] - depth)):
+                return False
+        return True
 
     def pebbles(self, pc):
         xs = [p[0] for p in pc.points]
@@ -238,7 +329,7 @@ class Stage:
         d = 1 if self.goal[0] > sx else -1
         wood = "#c98d52"
         ink = "#5a3a22"
-        x = sx - 1.3 * d
+        x = sx - (1.7 if d > 0 else 1.4)
         arrow = [(-0.45 * d, -0.17), (0.25 * d, -0.17), (0.25 * d, -0.3), (0.55 * d, 0.0), (0.25 * d, 0.3),
                  (0.25 * d, 0.17), (-0.45 * d, 0.17)]
         return obj("StartSign", [rrect((0.12, 1.0), 0.04, -6, wood, ink, 0.04, center=(0, 0.5))], [
@@ -372,6 +463,8 @@ class Stage:
         terrain = [self.piece_obj(i, pc) for i, pc in enumerate(self.pieces)]
         terrain += [self.piece_obj(100 + i, pc) for i, pc in enumerate(self.roof)]
         kids = [self.background(), obj("Terrain", [], terrain)]
+        if self.house:
+            kids.append(self.house_obj())
         kids.append(obj("StartPivot", [], pos=self.start))
         if self.sign:
             kids.append(self.start_sign())

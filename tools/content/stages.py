@@ -27,14 +27,6 @@ def lip(x0, x1, base, height=1.2):
     return box(x0, x1, base + height, base - 0.3, "stone")
 
 
-def roof(x0, x1, bottom, top, back_x=None, base=0.0):
-    """A rock overhang over [x0, x1], held up by a wall from back_x on."""
-    pieces = [box(x0, x1, top, bottom, "roof")]
-    if back_x is not None:
-        pieces.append(box(back_x, x1, bottom, base - 0.3, "roof"))
-    return pieces
-
-
 # 1. One gap: drive, draw a bridge, drive on to the flag.
 add(Stage("Stage001", "meadow", start=(0, 1.2), goal=(26, 0), fail=-8, pieces=[
     floor(-12, 10, 0),
@@ -75,13 +67,13 @@ add(Stage("Stage005", "autumn", start=(-0.5, 1.2), goal=(-15.5, -1.0), fail=-9, 
     lip(-14, -13, -1.0),
 ], seed=5))
 
-# 6. A gap, a step, and the flag under a rock roof: the goal counts when the
-# vehicle drives into it.
+# 6. A gap, a step, and the flag inside a cat house: under its roof the goal
+# counts when the vehicle drives into it.
 add(Stage("Stage006", "autumn", start=(0, 1.2), goal=(31, 1.0), fail=-8, pieces=[
     floor(-12, 10, 0),
     floor(14.5, 21, 0),
     floor(21, 46, 1.0),
-], roof=roof(26, 40, 4.4, 6.4, back_x=35, base=1.0), trigger_top=2.2, seed=6))
+], house=(26, 36, 1.0, 3.4), trigger_top=2.2, seed=6))
 
 # 7. Island hopping over the sea: four gaps, two checkpoints.
 add(Stage("Stage007", "beach", start=(0, 1.2), goal=(52, 0.5), fail=-7, pieces=[
@@ -131,12 +123,12 @@ add(Stage("Stage011", "snow", start=(0, 1.2), goal=(41, 1.0), fail=-8, pieces=[
     floor(30.4, 52, 1.0),
 ], respawns=[(14.6, 2.7), (25.6, 3.2)], seed=11))
 
-# 12. A wall, a gap, and an ice cave at the top that holds the flag.
+# 12. A wall, a gap, and a snowy cat house at the top that holds the flag.
 add(Stage("Stage012", "snow", start=(0, 1.2), goal=(32, 3.0), fail=-8, pieces=[
     floor(-12, 8, 0),
     floor(8, 16, 3.0),
     floor(20, 46, 3.0),
-], roof=roof(27, 42, 6.4, 8.6, back_x=36, base=3.0), respawns=[(12.5, 4.2)], trigger_top=2.2, seed=12))
+], house=(27, 37, 3.0, 3.4), respawns=[(12.5, 4.2)], trigger_top=2.2, seed=12))
 
 # 13. A long evening run: gap, wall, two gaps around a narrow ledge, a wall.
 add(Stage("Stage013", "dusk", start=(0, 1.2), goal=(53, 6.0), fail=-8, pieces=[
@@ -159,7 +151,7 @@ add(Stage("Stage014", "dusk", start=(-0.4, 1.2), goal=(-22, 3.0), fail=-8, piece
     floor(-40, -19.8, 3.0),
 ], respawns=[(-7.0, 4.2), (-15.2, 2.7)], seed=14))
 
-# 15. The finale: narrow ledges, a high wall, two gaps and the cave flag.
+# 15. The finale: narrow ledges, a high wall, two gaps and the flag in a house.
 add(Stage("Stage015", "dusk", start=(0, 1.2), goal=(53, 2.5), fail=-8, pieces=[
     floor(-12, 5, 0),
     ledge(8, 10.4, 1.0),
@@ -167,5 +159,5 @@ add(Stage("Stage015", "dusk", start=(0, 1.2), goal=(53, 2.5), fail=-8, pieces=[
     floor(18.8, 30, 4.5),
     ledge(33.8, 36, 3.5),
     floor(39.6, 64, 2.5),
-], roof=roof(48, 60, 6.0, 8.2, back_x=57, base=2.5), respawns=[(9.2, 2.2), (25, 5.7), (34.9, 4.7)],
+], house=(48, 58, 2.5, 3.5), respawns=[(9.2, 2.2), (25, 5.7), (34.9, 4.7)],
    trigger_top=2.2, seed=15))

@@ -23,9 +23,9 @@ THEMES = {
         "tree": "#3fb36b", "trunk": "#a8743f", "cloud": "#ffffff", "water": "#2f9fd6",
     },
     "snow": {
-        "skyTop": "#8fb8e8", "skyBottom": "#e7f1fb", "sun": "#ffffff",
-        "far": "#c9d9ee", "mid": "#dbe7f5", "near": "#b7cde6",
-        "soil": "#9bb0c9", "soilDeep": "#71859f", "rock": "#5f7189", "ink": "#3a475a",
+        "skyTop": "#74a3dc", "skyBottom": "#e3eefa", "sun": "#fffdf2",
+        "far": "#b3c8e4", "mid": "#eef4fb", "near": "#d2e0f0",
+        "soil": "#7f97b5", "soilDeep": "#596e8b", "rock": "#56677f", "ink": "#2f3b4d",
         "grass": "#ffffff", "grassInk": "#b9cce3", "flower": "#e84a5f", "flower2": "#ffffff",
         "tree": "#3f7f6a", "trunk": "#5a4636", "cloud": "#ffffff",
     },
