@@ -89,6 +89,23 @@ TEST(StageRun, SameScriptPlaysTheSameAttempt) {
   EXPECT_EQ(a.furthestProgress, b.furthestProgress);
 }
 
+TEST(StageRun, SolutionsPlayTheSameOnALargerScreenOfTheSameShape) {
+  // Solutions point in screen percentages, and the camera shows the same
+  // world on any 9:16 screen, so a phone-sized screen plays them too.
+  for (int stage : {1, 5}) {
+    StageRunOptions o;
+    o.stage = stage;
+    o.contentRoot = DefaultContentRoot();
+    o.script = ReadSolution(o.contentRoot, Names().at(static_cast<size_t>(stage - 1)));
+    const StageRunResult small = RunStage(o);
+    o.width = 1080;
+    o.height = 1920;
+    const StageRunResult large = RunStage(o);
+    EXPECT_TRUE(large.goal) << "stage " << stage;
+    EXPECT_NEAR(static_cast<double>(large.goalFrame), static_cast<double>(small.goalFrame), 3.0) << "stage " << stage;
+  }
+}
+
 TEST(StageTable, WithoutStrokesKeepsTapsAndTheTimeOnly) {
   const std::string script =
       "# a comment\n30 tap 50% 40%\n100 drag 1 2 3 4\n120 press 5 5\n121 move 6 6\n122 release\n900 quit\n";

@@ -103,9 +103,10 @@ float Length(const std::vector<Vector2>& p) {
   return l;
 }
 
-std::string Fixed(float v) {
+// Screen percentages keep a script valid at any resolution of the same shape.
+std::string Percent(float v, float size) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.1f", v);
+  std::snprintf(buf, sizeof buf, "%.2f%%", 100.0f * v / size);
   return buf;
 }
 }  // namespace
@@ -248,7 +249,7 @@ PlanResult SolvePlan(const std::filesystem::path& content, int stage, const std:
       report << "stroke " << k + 1 << " does not fit the draw area\n";
     const long long press = at->frame + 1;
     std::string line = std::to_string(press) + " drag";
-    for (Vector2 p : px) line += " " + Fixed(p.x + shift.x) + " " + Fixed(p.y + shift.y);
+    for (Vector2 p : px) line += " " + Percent(p.x + shift.x, w) + " " + Percent(p.y + shift.y, h);
     lines.push_back(line);
     lastRelease = press + static_cast<long long>(px.size());
     report << "stroke " << k + 1 << ": frame " << press << ", front (" << at->front.x << ", " << at->front.y

@@ -10,7 +10,8 @@
 // the ground past a given x; the planner plays the attempt up to that moment
 // to learn the frame and where the vehicle and the camera are, and draws the
 // stroke on screen from the vehicle's front. The finished script ends a
-// little after the goal.
+// little after the goal. Pointer positions are screen percentages, so a
+// script plays the same at any resolution of the same shape.
 //
 // Plan lines ('#' comments):
 //   tap FRAME                          the title tap (default 30)

@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptInputSource.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -117,6 +118,12 @@ StageRunResult RunStage(const StageRunOptions& options) {
     wo.width = options.width;
     wo.height = options.height;
     render = &engine.AddSystem<RenderSystem>(wo);
+  }
+  // Without a window the screen is whatever size the run says.
+  if (!render) {
+    Screen::SetNativeSize(options.width, options.height, 0.0f);
+    const Vector2 size(static_cast<float>(options.width), static_cast<float>(options.height));
+    Input::SetPointerSpace(size, size);
   }
   InitializeAppSettings::Install(engine);
 

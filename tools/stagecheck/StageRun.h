@@ -21,7 +21,7 @@ struct StageRunOptions {
   bool stopAtGoal = true;              // end the run at the goal (else at the limit)
   // Rendered frames written as PNG files: (frame number, file).
   std::vector<std::pair<long long, std::filesystem::path>> screenshots;
-  int width = 540;
+  int width = 540;                     // the screen, rendered or not
   int height = 960;
   // Called after every frame with the frame number and the game flow.
   std::function<void(long long, GameManager&)> observe;
