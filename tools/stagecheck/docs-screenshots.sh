@@ -1,0 +1,29 @@
+#!/bin/sh
+# Takes the play screenshots under docs/play/ from the recorded solutions,
+# headless, at 1080 x 1920: the vehicle driving, stretched across a gap,
+# several stages, and all the skins.
+#   tools/stagecheck/docs-screenshots.sh [BUILD_DIR]   (default build/content)
+set -e
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$repo/build/content}
+tool=$build/tools/stagecheck/stagecheck
+content=$build/content
+out=$repo/docs/play
+mkdir -p "$out"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PATHPAW_CONTENT_DIR=$content
+
+shot() {  # stage frame file
+  script=$content/Solutions/$(printf "Stage%03d" "$1").txt
+  "$tool" --run "$1" --script "$script" --frames $(($2 + 1)) --keep-going \
+    --width 1080 --height 1920 --shot "$2:$out/$3" > /dev/null
+}
+
+shot 1 150 driving.png &
+shot 2 562 stretched-over-gap.png &
+shot 6 760 stage06-cat-house.png &
+shot 9 400 stage09-leftward.png &
+shot 10 540 stage10-snow-ledges.png &
+shot 13 830 stage13-dusk.png &
+wait
+"$tool" --icons "$(mktemp -d)" --icon-size 256 --sheet "$out/skins.png" > /dev/null
+ls "$out"
