@@ -101,3 +101,54 @@ TEST(SkinIcons, EveryRowHasAnIconAndTheIconsDiffer) {
     }
 }
 }  // namespace
+
+#include "engine/anim/Animator.h"
+#include "game/play/Cat.h"
+#include "game/play/GameManager.h"
+#include "tools/stagecheck/StageRun.h"
+
+namespace {
+// The cat's animation states follow what the vehicle does: walking while it
+// drives, stretching while it travels a path (the move sets "Stretch" and
+// "Idle" in the same frame), hopping with happy eyes after the goal.
+TEST(CatAnimation, StatesFollowTheVehicleThroughAnAttempt) {
+  StageRunOptions o;
+  o.stage = 1;
+  o.contentRoot = DefaultContentRoot();
+  o.script = ReadSolution(o.contentRoot, "Stage001");
+  o.stopAtGoal = false;
+  o.maxFrames = ScriptQuitFrame(o.script) + 150;
+  int walking = 0, walkingAsWalk = 0, stretching = 0, stretchingAsStretch = 0, cheering = 0;
+  CarState last = CarState::Stop;
+  int sameFor = 0;
+  o.observe = [&](long long, GameManager& gm) {
+    Cat* cat = gm.cat();
+    if (!cat || !cat->animator) return;
+    sameFor = cat->state == last ? sameFor + 1 : 0;
+    last = cat->state;
+    const AnimatorStateInfo info = cat->animator->GetCurrentAnimatorStateInfo(0);
+    // Past the cross-fade after each change of motion.
+    if (sameFor < 15) return;
+    if (cat->state == CarState::Move && !cat->IsGoaled()) {
+      ++walking;
+      walkingAsWalk += info.IsName("Walk") ? 1 : 0;
+    }
+    if (cat->state == CarState::Lengthen || cat->state == CarState::Shorten) {
+      ++stretching;
+      stretchingAsStretch += info.IsName("Stretch") ? 1 : 0;
+    }
+    if (cat->IsGoaled() && (info.IsName("Goal") || info.IsName("Cheer"))) {
+      Transform* happy = cat->transform()->Find("Front/Art/Head/HappyEyes");
+      if (happy && happy->gameObject()->activeSelf()) ++cheering;
+    }
+  };
+  const StageRunResult r = RunStage(o);
+  ASSERT_TRUE(r.goal);
+  ASSERT_GT(walking, 100);
+  EXPECT_EQ(walkingAsWalk, walking);
+  ASSERT_GT(stretching, 20);
+  EXPECT_EQ(stretchingAsStretch, stretching);
+  EXPECT_GT(cheering, 0) << "no happy hop after the goal";
+  EXPECT_TRUE(r.errors.empty());
+}
+}  // namespace
