@@ -25,7 +25,7 @@ VEHICLE = {
     "wheelFriction": 1.4,
     "bodyFriction": 0.25,
     "motorTorque": 6.0,
-    "angularDrag": 0.3,
+    "angularDrag": 8.0,
 }
 
 LAYER = "Vehicle"
