@@ -123,12 +123,14 @@ add(Stage("Stage011", "snow", start=(0, 1.2), goal=(41, 1.0), fail=-8, pieces=[
     floor(30.4, 52, 1.0),
 ], respawns=[(14.6, 2.7), (25.6, 3.2)], seed=11))
 
-# 12. A wall, a gap, and a snowy cat house at the top that holds the flag.
-add(Stage("Stage012", "snow", start=(0, 1.2), goal=(32, 3.0), fail=-8, pieces=[
+# 12. A wall, a narrow ledge over the gap, and a snowy cat house at the top
+# that holds the flag.
+add(Stage("Stage012", "snow", start=(0, 1.2), goal=(33, 3.0), fail=-8, pieces=[
     floor(-12, 8, 0),
-    floor(8, 16, 3.0),
-    floor(20, 46, 3.0),
-], house=(27, 37, 3.0, 3.4), respawns=[(12.5, 4.2)], trigger_top=2.2, seed=12))
+    floor(8, 15, 3.0),
+    ledge(18.4, 20.8, 4.0),
+    floor(24, 46, 3.0),
+], house=(28, 38, 3.0, 3.4), respawns=[(12.5, 4.2)], trigger_top=2.2, seed=12))
 
 # 13. A long evening run: gap, wall, two gaps around a narrow ledge, a wall.
 add(Stage("Stage013", "dusk", start=(0, 1.2), goal=(53, 6.0), fail=-8, pieces=[
