@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -167,11 +168,65 @@ void ShapeRenderer::BuildStroke(float pixelSize, std::vector<Vertex2D>& vertices
   stroke(w, color);
 }
 
+namespace {
+// FNV-1a over raw bytes.
+struct Hasher {
+  uint64_t h = 1469598103934665603ull;
+  void Bytes(const void* p, size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Value(const T& v) {
+    Bytes(&v, sizeof v);
+  }
+};
+}  // namespace
+
+uint64_t ShapeRenderer::Signature(float pixelSize) const {
+  Hasher h;
+  const Matrix4x4 m = transform()->localToWorldMatrix();
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) h.Value(m.at(r, c));
+  h.Value(pixelSize);
+  h.Value(shape);
+  h.Value(points.size());
+  if (!points.empty()) h.Bytes(points.data(), points.size() * sizeof(Vector2));
+  h.Value(center);
+  h.Value(radius);
+  h.Value(size);
+  h.Value(cornerRadius);
+  h.Value(lineWidth);
+  h.Value(color);
+  h.Value(gradient);
+  h.Value(bottomColor);
+  h.Value(outlineColor);
+  h.Value(outlineWidth);
+  h.Value(antialias);
+  if (const LineRenderer* src = sourceLine.Get()) {
+    const auto& pts = src->GetPositions();
+    h.Value(pts.size());
+    if (!pts.empty()) h.Bytes(pts.data(), pts.size() * sizeof(Vector3));
+    h.Value(src->useWorldSpace);
+    if (!src->useWorldSpace) {
+      const Matrix4x4 sm = src->transform()->localToWorldMatrix();
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) h.Value(sm.at(r, c));
+    }
+  }
+  return h.h;
+}
+
 void ShapeRenderer::Draw(RenderContext& ctx) {
   float pixelSize = 0.0f;
   const Camera& cam = ctx.camera;
   if (cam.orthographic && cam.pixelHeight() > 0) pixelSize = 2.0f * cam.orthographicSize / cam.pixelHeight();
-  BuildGeometry(pixelSize, vertexCache_, indexCache_);
+  const uint64_t key = Signature(pixelSize);
+  if (!cached_ || key != cacheKey_) {
+    BuildGeometry(pixelSize, vertexCache_, indexCache_);
+    cacheKey_ = key;
+    cached_ = true;
+  }
   if (indexCache_.empty()) return;
   ctx.batch.DrawTriangles(vertexCache_, indexCache_, nullptr, material_.get());
 }

@@ -75,7 +75,13 @@ class ShapeRenderer : public Renderer {
  private:
   void BuildFilled(float pixelSize, std::vector<Vertex2D>& vertices, std::vector<uint32_t>& indices) const;
   void BuildStroke(float pixelSize, std::vector<Vertex2D>& vertices, std::vector<uint32_t>& indices) const;
+  // Everything the triangles depend on, folded into one number.
+  uint64_t Signature(float pixelSize) const;
 
+  // Most shapes (terrain, scenery) never change: their triangles are kept
+  // until the shape, its pose or the camera's pixel size does.
   std::vector<Vertex2D> vertexCache_;
   std::vector<uint32_t> indexCache_;
+  uint64_t cacheKey_ = 0;
+  bool cached_ = false;
 };

@@ -154,3 +154,31 @@ TEST_F(ShapeRenderTest, EdgesAreSoftened) {
   s->antialias = false;
   EXPECT_EQ(blends(Frame()), 0);
 }
+
+TEST_F(ShapeRenderTest, KeptTrianglesFollowChangesOfTheShapeItsPoseAndItsSource) {
+  MakeCamera(5, Color::blue());
+  auto* s = Make(ShapeKind::Circle);
+  s->radius = 1.0f;
+  EXPECT_TRUE(Near(Frame().at(100, 100), kRed));
+  EXPECT_TRUE(Near(Frame().at(100, 100), kRed));  // drawn again from what was kept
+  s->color = Color::white();
+  EXPECT_TRUE(Near(Frame().at(100, 100), kWhite));
+  s->transform()->SetPosition({3, 0, 0});
+  FrameImage moved = Frame();
+  EXPECT_TRUE(Near(moved.at(100, 100), kBlue));
+  EXPECT_TRUE(Near(moved.at(160, 100), kWhite));
+  s->radius = 2.0f;
+  EXPECT_TRUE(Near(Frame().at(160 - 30, 100), kWhite));
+
+  auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+  line->SetEnabled(false);
+  line->SetPositions({{-3, -3, 0}, {3, -3, 0}});
+  auto* tube = Make(ShapeKind::Polyline);
+  tube->sourceLine = line;
+  tube->lineWidth = 1.0f;
+  EXPECT_TRUE(Near(Frame().at(100, 40), kRed));
+  line->SetPositions({{-3, 3, 0}, {3, 3, 0}});
+  FrameImage after = Frame();
+  EXPECT_TRUE(Near(after.at(100, 40), kBlue));
+  EXPECT_TRUE(Near(after.at(100, 160), kRed));
+}
