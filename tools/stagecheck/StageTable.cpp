@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Engine.h"
+#include "game/data/AvatarData.h"
 #include "game/data/JsonHelper.h"
 #include "game/data/SpreadsheetDataManager.h"
 #include "game/data/StageData.h"
@@ -20,6 +21,16 @@ std::vector<std::string> StagePrefabNames(const std::filesystem::path& contentRo
   Engine engine(std::move(eo));
   std::vector<std::string> names;
   for (const StageData& row : JsonHelper::JsonToArray<StageData>(SpreadsheetDataManager::LoadData("StageData")))
+    names.push_back(row.prefabName);
+  return names;
+}
+
+std::vector<std::string> SkinPrefabNames(const std::filesystem::path& contentRoot) {
+  EngineOptions eo;
+  eo.contentRoot = contentRoot;
+  Engine engine(std::move(eo));
+  std::vector<std::string> names;
+  for (const AvatarData& row : JsonHelper::JsonToArray<AvatarData>(SpreadsheetDataManager::LoadData("AvatarData")))
     names.push_back(row.prefabName);
   return names;
 }

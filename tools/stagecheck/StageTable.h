@@ -8,6 +8,9 @@
 // Throws std::runtime_error when the table cannot be read.
 std::vector<std::string> StagePrefabNames(const std::filesystem::path& contentRoot);
 
+// The same for the skin table ("Skins/<prefabName>" are the vehicle templates).
+std::vector<std::string> SkinPrefabNames(const std::filesystem::path& contentRoot);
+
 // The stage's recorded solution: "Solutions/<prefabName>.txt" under the
 // content root; empty when there is none.
 std::string ReadSolution(const std::filesystem::path& contentRoot, const std::string& prefabName);

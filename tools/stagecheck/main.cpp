@@ -1,6 +1,7 @@
 // stagecheck: every stage of the table played headless with its recorded
 // solution (it must reach the goal within the script's frames) and, from
-// stage 2 on, without strokes (it must not); plus the template checks.
+// stage 2 on, without strokes (it must not); plus the template checks of
+// every stage and every skin of the tables.
 //
 //   stagecheck [--content DIR] [--stage N]... [--no-lint] [-v]
 //   stagecheck --run N --script FILE [--frames F] [--shot FRAME:FILE]... [--width W --height H]
@@ -212,5 +213,14 @@ int main(int argc, char** argv) {
     if (!ok) ++failures;
   }
   std::printf("%d stage(s) failed\n", failures);
-  return failures ? 1 : 0;
+  int badSkins = 0;
+  if (lint && only.empty()) {
+    for (const std::string& s : SkinPrefabNames(content))
+      for (const std::string& p : LintSkin(content, s)) {
+        std::printf("skin lint: %s\n", p.c_str());
+        ++badSkins;
+      }
+    std::printf("%d skin problem(s)\n", badSkins);
+  }
+  return failures || badSkins ? 1 : 0;
 }
