@@ -313,11 +313,7 @@ void Engine::Awaken(GameObject* root) {
 void Engine::AdoptRootDetached(std::unique_ptr<GameObject> root, Scene* scene) {
   root->parent_ = nullptr;
   root->SetSceneRecursive(scene);
-  std::function<void(GameObject*, bool)> refresh = [&](GameObject* g, bool pa) {
-    g->activeInHierarchy_ = pa && g->activeSelf_;
-    for (auto& c : g->children_) refresh(c.get(), g->activeInHierarchy_);
-  };
-  refresh(root.get(), true);
+  root->RefreshActiveInHierarchy(true);
   scene->roots_.push_back(std::move(root));
 }
 
@@ -331,11 +327,7 @@ void Engine::AdoptChild(std::unique_ptr<GameObject> child, GameObject* parent) {
   GameObject* g = child.get();
   g->parent_ = parent;
   g->SetSceneRecursive(parent->scene_);
-  std::function<void(GameObject*, bool)> refresh = [&](GameObject* x, bool pa) {
-    x->activeInHierarchy_ = pa && x->activeSelf_;
-    for (auto& c : x->children_) refresh(c.get(), x->activeInHierarchy_);
-  };
-  refresh(g, parent->activeInHierarchy_);
+  g->RefreshActiveInHierarchy(parent->activeInHierarchy_);
   parent->children_.push_back(std::move(child));
   if (parent->scene_ && parent->scene_->live()) Awaken(g);
 }

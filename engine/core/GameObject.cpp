@@ -39,12 +39,7 @@ void GameObject::SetActive(bool value) {
     Engine::Current().OnActiveChanged(this);
   } else {
     // Not live: only keep the cached flags right.
-    bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
-    std::function<void(GameObject*, bool)> refresh = [&](GameObject* g, bool pa) {
-      g->activeInHierarchy_ = pa && g->activeSelf_;
-      for (auto& c : g->children_) refresh(c.get(), g->activeInHierarchy_);
-    };
-    refresh(this, parentActive);
+    RefreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
   }
 }
 
@@ -71,6 +66,11 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
   components_.push_back(std::move(c));
   if (scene_ && scene_->live() && Engine::HasCurrent()) Engine::Current().OnComponentAdded(raw);
   return raw;
+}
+
+void GameObject::RefreshActiveInHierarchy(bool parentActive) {
+  activeInHierarchy_ = parentActive && activeSelf_;
+  for (auto& c : children_) c->RefreshActiveInHierarchy(activeInHierarchy_);
 }
 
 void GameObject::SetSceneRecursive(Scene* s) {

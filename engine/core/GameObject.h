@@ -67,6 +67,8 @@ class GameObject : public Object {
   friend class CloneAccess;
   GameObject(std::string name, Scene* scene);
   void SetSceneRecursive(Scene* s);
+  // Recomputes activeInHierarchy for this subtree, without callbacks.
+  void RefreshActiveInHierarchy(bool parentActive);
 
   std::string name_;
   std::string tag_ = "Untagged";
