@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
@@ -193,8 +194,11 @@ void Cat::Goal() {
 
 void Cat::GoalAnimation() {
   SetTrigger("Idle");
+  // A goal in Shorten or in the air already started the timer; a second one
+  // on landing would hop out of step with it.
+  if (Engine::Current().routines().IsRunning(goalJumpRoutine)) return;
   // Runs until the vehicle is destroyed.
-  TimedCallExtensions::CallTimer(this, std::numeric_limits<float>::max(), goalJumpInterval, [this](int) {
+  goalJumpRoutine = TimedCallExtensions::CallTimer(this, std::numeric_limits<float>::max(), goalJumpInterval, [this](int) {
     CatBody* a = BodyAt(2);
     CatBody* b = BodyAt(3);
     if (a && b && a->counter >= 1 && b->counter >= 1) {

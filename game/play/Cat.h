@@ -95,6 +95,7 @@ class Cat : public Behaviour {
   std::vector<Vector3> lengthenPositions;
   int drawMoveCounter = 0;
   Action nextDrawAction;  // empty: nothing queued
+  RoutineHandle goalJumpRoutine;  // the goal hop timer; at most one runs
 
   Cat();
 
@@ -132,6 +133,12 @@ class Cat : public Behaviour {
   void BeginDrawMove(std::shared_ptr<const Path> path, Action endAction, bool isNextActionable);
   void ImmediateShorten();
   void ImmediateShortenToBack();
+  // Ends the running path move at once, as its contraction would have: the
+  // segments rejoin at the root, upright, welded, with the spline hidden,
+  // gravity back and the state Flying; the move's end action runs. A queued
+  // move is dropped first, so the end action sees none waiting. Nothing when
+  // no move runs or waits.
+  void EndDrawMove();
 
   void Awake() override;
   void Update() override;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -229,6 +230,22 @@ void Cat::ImmediateShortenToBack() {
   if ((state != CarState::Lengthen && state != CarState::Shorten) || lengthenPositions.empty()) return;
   auto covered = std::make_shared<const std::vector<Vector3>>(lengthenPositions);
   ShortenToBack(covered, CalcLength(*covered), endDrawMoveAction);
+}
+
+void Cat::EndDrawMove() {
+  nextDrawAction = nullptr;
+  if (state != CarState::Lengthen && state != CarState::Shorten) return;
+  TimedCallExtensions::SafeStopRoutine(this, drawMoveRoutine);
+  drawMoveRoutine = {};
+  ChangeConstraints(Back(), RigidbodyConstraints2D::None);
+  SetCenterOfMass(Front(), centerOfMassFront);
+  SetCenterOfMass(Back(), centerOfMassBack);
+  // Segments back at the root, welded, spline off, gravity on, at rest.
+  Reset();
+  // In the contraction's order: the end action, then Flying.
+  Action endAction = std::exchange(endDrawMoveAction, ActionExtensions::EmptyAction());
+  endAction();
+  state = CarState::Flying;
 }
 
 // ---------------------------------------------------------------- routine

@@ -78,10 +78,13 @@ void GameManager::Awake() {
   updateAction_ = ActionExtensions::EmptyAction();
   ChangeState(GameState::Loading);
   GameData& data = GameDataManager::GameData();
-  // A damaged or hostile record must not pick a stage before the first.
-  if (data.stage < 1) {
-    Log::Warning("saved stage " + std::to_string(data.stage) + " is not a stage; playing stage 1");
-    data.stage = 1;
+  // A damaged or hostile record must not pick a stage before the first, nor
+  // one so large that the goal's increment overflows.
+  if (data.stage < 1 || data.stage > MaxStage) {
+    const int sane = data.stage < 1 ? 1 : MaxStage;
+    Log::Warning("saved stage " + std::to_string(data.stage) + " is out of range; playing stage " +
+                 std::to_string(sane));
+    data.stage = sane;
   }
   for (auto& t : stageTexts)
     if (Text* text = t.Get()) text->SetText(std::to_string(data.stage));
@@ -117,7 +120,8 @@ void GameManager::LateUpdate() {
 // ---------------------------------------------------------------- states
 
 void GameManager::ChangeState(GameState next) {
-  if (next == gameState_) return;
+  // After the goal nothing may reopen play over the result panel.
+  if (next == gameState_ || isGoaled_) return;
   gameState_ = next;
   switch (next) {
     case GameState::Loading:
@@ -141,7 +145,7 @@ void GameManager::ChangeState(GameState next) {
               if (self && self->gameState_ == GameState::InGame) self->ChangeState(GameState::Respawn);
             },
             [self] {
-              if (self) self->ChangeState(GameState::Goal);
+              if (self && self->gameState_ == GameState::InGame) self->ChangeState(GameState::Goal);
             });
         c->BeginMove();
       }
@@ -243,7 +247,12 @@ void GameManager::LoadContents() {
   updateAction_ = ActionExtensions::EmptyAction();
   LoadStage();
   GameData& data = GameDataManager::GameData();
-  auto rows = SpreadsheetDataManager::Instance()->GetBaseDataList<AvatarData>(Const::AvatarDataSheet);
+  SpreadsheetDataManager* sheets = SpreadsheetDataManager::Instance();
+  if (!sheets) {
+    ChangeState(GameState::Title);
+    return;
+  }
+  auto rows = sheets->GetBaseDataList<AvatarData>(Const::AvatarDataSheet);
   auto it = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r->id == data.skinId; });
   if (it == rows.end()) {
     // A record naming a skin the table does not have plays the default skin.
@@ -257,7 +266,9 @@ void GameManager::LoadContents() {
 }
 
 void GameManager::LoadStage() {
-  auto rows = SpreadsheetDataManager::Instance()->GetBaseDataList<StageData>(Const::StageDataSheet);
+  SpreadsheetDataManager* sheets = SpreadsheetDataManager::Instance();
+  if (!sheets) return;
+  auto rows = sheets->GetBaseDataList<StageData>(Const::StageDataSheet);
   if (rows.empty()) {
     Log::Error("the stage table is empty");
     return;
@@ -343,19 +354,25 @@ void GameManager::BeginDrawMove() {
 
 void GameManager::Goal() {
   // One goal per scene: a later goal report (the goal trigger after a skip)
-  // must not raise the stage a second time.
-  if (isSuccess_) return;
+  // must not raise the stage a second time, and a pending respawn must not
+  // reopen play over the result.
+  if (isGoaled_) return;
+  isGoaled_ = true;
+  TimedCallExtensions::SafeStopRoutine(this, respawnRoutine_);
+  respawnRoutine_ = {};
   updateAction_ = ActionExtensions::EmptyAction();
   isSuccess_ = true;
   SetActive(result, true);
   GameData& data = GameDataManager::GameData();
-  SendProgression(ProgressionStatus::Complete, data.stage);
-  data.stage += 1;
-  const int cleared = data.stage - 1;
+  const int cleared = data.stage;
+  SendProgression(ProgressionStatus::Complete, cleared);
+  // The last stage repeats rather than overflowing.
+  if (data.stage < MaxStage) data.stage += 1;
 
   std::vector<std::shared_ptr<const AvatarData>> stageSkins;
-  for (auto& r : SpreadsheetDataManager::Instance()->GetBaseDataList<AvatarData>(Const::AvatarDataSheet))
-    if (r->AcquisitionCondition() == AcquisitionCondition::Stage) stageSkins.push_back(r);
+  if (SpreadsheetDataManager* sheets = SpreadsheetDataManager::Instance())
+    for (auto& r : sheets->GetBaseDataList<AvatarData>(Const::AvatarDataSheet))
+      if (r->AcquisitionCondition() == AcquisitionCondition::Stage) stageSkins.push_back(r);
   auto target = std::find_if(stageSkins.begin(), stageSkins.end(), [&](const auto& r) { return r->value >= cleared; });
   if (target == stageSkins.end()) {
     if (Button* b = nextStageButton.Get()) b->gameObject()->SetActive(true);
@@ -419,6 +436,22 @@ void GameManager::OnReset() {
   if (TransitionManager* t = TransitionManager::Instance()) t->LoadScene(GameScenes::Main);
 }
 
+void GameManager::SaveClearedStage() {
+  if (!isSuccess_ || isClearSaved_) return;
+  isClearSaved_ = true;
+  GameDataManager::SaveGameData();
+}
+
+void GameManager::OnApplicationQuit() { SaveClearedStage(); }
+
+void GameManager::OnApplicationPause(bool paused) {
+  if (paused) SaveClearedStage();
+}
+
+void GameManager::OnApplicationFocus(bool focused) {
+  if (!focused) SaveClearedStage();
+}
+
 void GameManager::OnNextStage() {
   if (isSuccess_) GameDataManager::SaveGameData();
   if (TransitionManager* t = TransitionManager::Instance()) t->LoadScene(GameScenes::Main);
@@ -426,12 +459,21 @@ void GameManager::OnNextStage() {
 }
 
 void GameManager::OnSkipStage() {
+  if (isGoaled_ || gameState_ == GameState::None || gameState_ == GameState::Loading) return;
+  // A skip from the title starts play first, so the prompt goes and the
+  // start event precedes the complete event.
+  if (gameState_ == GameState::Title) OnPlay();
   if (gameState_ == GameState::Respawn) {
     TimedCallExtensions::SafeStopRoutine(this, respawnRoutine_);
     respawnRoutine_ = {};
   }
   Cat* c = cat_.Get();
   Stage* s = stage_.Get();
+  // The vehicle is moved whole: a path move left running would go on from
+  // wherever it was, on a vehicle placed somewhere else.
+  if (c) c->EndDrawMove();
+  DestroyStrokeLine();
+  isTapping_ = isDraw_ = false;
   if (c && s) {
     const Vector3 goal = s->GoalPosition();
     c->transform()->SetPositionAndRotation(Vector3(goal.x + 4.0f, goal.y, 0.0f), Quaternion::identity());

@@ -63,6 +63,11 @@ class GameManager : public SingletonBehaviour<GameManager> {
   void Start() override;
   void Update() override;
   void LateUpdate() override;
+  // A cleared stage is stored when the app quits or goes to the background,
+  // not only by NEXT.
+  void OnApplicationQuit() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool focused) override;
 
   void ChangeState(GameState nextState);
   void LoadContents();
@@ -83,6 +88,10 @@ class GameManager : public SingletonBehaviour<GameManager> {
   void OnNextStage();
   void OnSkipStage();
   void OnTransitionToSkinList();
+
+  // Saved stage numbers are held to [1, MaxStage]: the goal's increment can
+  // never overflow, and a player would need years of play to reach the cap.
+  static constexpr int MaxStage = 1'000'000;
 
   // The stage row that stage number n plays (n past the table repeats by seed).
   static size_t StageRowIndex(int n, size_t count);
@@ -122,6 +131,7 @@ class GameManager : public SingletonBehaviour<GameManager> {
   void InGameUpdate();
   Vector3 ScreenToWorld(Vector2 screen) const;
   void DestroyStrokeLine();
+  void SaveClearedStage();
   static void SetActive(const Ref<GameObject>& go, bool on);
 
   GameState gameState_ = GameState::None;
@@ -134,5 +144,7 @@ class GameManager : public SingletonBehaviour<GameManager> {
   Ref<Stage> stage_;
   Ref<Cat> cat_;
   bool isSuccess_ = false;
+  bool isGoaled_ = false;        // the goal ran; the scene's state is final
+  bool isClearSaved_ = false;    // the cleared stage was stored by a quit or background save
   RoutineHandle respawnRoutine_;
 };

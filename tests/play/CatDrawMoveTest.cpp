@@ -290,6 +290,31 @@ TEST_F(CatDrawMoveTest, GoalMidStretchPullsTheBackAlongTheCoveredPartAndStops) {
   EXPECT_EQ(cat->state, CarState::Stop);
 }
 
+// A goal before landing starts the hop timer; landing must not start a
+// second one, or the hops come out of step.
+TEST_F(CatDrawMoveTest, GoalBeforeLandingKeepsOneHopRhythm) {
+  Cat* cat = Driving();
+  ASSERT_NE(cat, nullptr);
+  cat->goalJumpInterval = 1.0f;  // far longer than a hop's flight
+  cat->BeginDrawMove(Shared(StraightPath({4, 0}, 40)), nullptr, true);
+  ASSERT_GT(StepsIn(cat, CarState::Lengthen), 0);
+  ASSERT_EQ(cat->state, CarState::Shorten);
+  cat->Goal();  // contracting: the timer starts now, landing comes 0.5 s later
+  ASSERT_GT(StepsUntil([&] { return cat->state == CarState::Stop; }), 0);
+  std::vector<int> takeOffs;
+  bool wasDown = true;
+  for (int i = 0; i < 300; ++i) {  // 6 s
+    Steps(1);
+    const bool down = cat->carBodies[2]->counter > 0 && cat->carBodies[3]->counter > 0;
+    if (wasDown && !down) takeOffs.push_back(i);
+    wasDown = down;
+  }
+  ASSERT_GE(takeOffs.size(), 4u);
+  for (size_t k = 1; k < takeOffs.size(); ++k)
+    EXPECT_GE(takeOffs[k] - takeOffs[k - 1], 45) << "hop " << k << " came "
+                                                 << (takeOffs[k] - takeOffs[k - 1]) * 0.02f << " s after the last";
+}
+
 TEST_F(CatDrawMoveTest, ImmediateShortenToBackReturnsTheFront) {
   Cat* cat = Driving();
   ASSERT_NE(cat, nullptr);
