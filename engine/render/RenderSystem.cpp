@@ -47,6 +47,8 @@ RenderSystem::RenderSystem(const WindowOptions& options) {
 }
 
 RenderSystem::~RenderSystem() {
+  if (window_) window_->MakeCurrent();
+  DropFence();
   batch_.ReleaseDevice();
   scaledTarget_.reset();
   if (g_current == this) g_current = nullptr;
@@ -120,12 +122,49 @@ void RenderSystem::RemoveCameraHook(int id) {
 
 void RenderSystem::RequestScreenshot(std::filesystem::path file) { screenshots_.push_back(std::move(file)); }
 
+void RenderSystem::DropFence() {
+  if (frameFence_ && GraphicsDevice::available()) glDeleteSync(static_cast<GLsync>(frameFence_));
+  frameFence_ = nullptr;
+}
+
+void RenderSystem::WaitForPreviousFrame() {
+  if (!frameFence_) return;
+  const auto start = std::chrono::steady_clock::now();
+  const GLsync fence = static_cast<GLsync>(frameFence_);
+  // The flush bit makes sure the fence reaches the GPU; then wait in steps
+  // of a second so a hung driver gets logged rather than waited on silently.
+  GLbitfield flags = GL_SYNC_FLUSH_COMMANDS_BIT;
+  for (int seconds = 0;; ++seconds) {
+    const GLenum r = glClientWaitSync(fence, flags, 1'000'000'000ull);
+    flags = 0;
+    if (r == GL_ALREADY_SIGNALED || r == GL_CONDITION_SATISFIED) break;
+    if (r == GL_WAIT_FAILED) {
+      GraphicsDevice::CheckError("waiting for the previous frame");
+      break;
+    }
+    if (seconds == 4) {
+      Log::Warning("the GPU has not finished the previous frame after 5 s; going on without it");
+      break;
+    }
+  }
+  DropFence();
+  lastFenceWait_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RenderSystem::EndFrameFence() {
+  DropFence();
+  frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  // Start the GPU on this frame now, while the next one is computed.
+  glFlush();
+}
+
 void RenderSystem::BindScreenTarget() {
   glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer_);
   glViewport(0, 0, Screen::width(), Screen::height());
 }
 
 void RenderSystem::RenderCamera(Camera& cam) {
+  WaitForPreviousFrame();
   if (cam.targetTexture) {
     if (!cam.targetTexture->BindAsTarget()) return;
   } else {
@@ -273,6 +312,8 @@ void RenderSystem::Capture() {
 
 void RenderSystem::Render() {
   window_->MakeCurrent();
+  lastFenceWait_ = 0.0;
+  WaitForPreviousFrame();
   GraphicsDevice::ResetStats();
   const int W = Screen::width(), H = Screen::height();
   const Resolution native = Screen::currentResolution();
@@ -313,6 +354,7 @@ void RenderSystem::Render() {
   lastStats_ = GraphicsDevice::stats();
   GraphicsDevice::CheckError("end of frame");
   window_->Swap();
+  EndFrameFence();
 }
 
 void RenderSystem::EndOfFrame() {

@@ -71,6 +71,16 @@ class RenderSystem : public EngineSystem {
   // Counters of the last rendered frame.
   const RenderStats& lastFrameStats() const { return lastStats_; }
 
+  // At most one frame is in flight: each frame ends with a fence, and the
+  // next one waits for it before its first upload. Without the wait a
+  // software rasteriser queues frames (and their vertex uploads) without
+  // bound. Render() calls this; it is cheap when nothing is pending.
+  void WaitForPreviousFrame();
+  // Frames whose fence was set and not yet waited for (0 or 1).
+  int framesInFlight() const { return frameFence_ ? 1 : 0; }
+  // Time the last frame spent waiting for the one before it.
+  double lastFenceWaitSeconds() const { return lastFenceWait_; }
+
  private:
   struct Hook {
     int id, order;
@@ -82,6 +92,8 @@ class RenderSystem : public EngineSystem {
   void RunOverlay();
   void Capture();
   void ApplySettings();
+  void EndFrameFence();
+  void DropFence();
 
   std::unique_ptr<Window> window_;
   Batch2D batch_;
@@ -95,4 +107,6 @@ class RenderSystem : public EngineSystem {
   RenderStats lastStats_;
   std::chrono::steady_clock::time_point lastFrameEnd_;
   float dpi_ = 96.0f;
+  void* frameFence_ = nullptr;  // GLsync of the last frame, until waited for
+  double lastFenceWait_ = 0.0;
 };

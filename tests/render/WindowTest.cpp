@@ -45,3 +45,17 @@ TEST_F(RenderTest, SdlEventsReachInputAsPixelsFromTheBottomAndQuitStopsTheEngine
   EventPump::Dispatch(q);
   EXPECT_TRUE(engine_->quitRequested());
 }
+
+// Each frame leaves exactly one fence behind, and the next frame has waited
+// for it by the time anything is drawn, so no more than one frame queues up.
+TEST_F(RenderTest, AFrameWaitsForThePreviousOneBeforeDrawing) {
+  MakeCamera(1.0f, Color::black());
+  std::vector<int> inFlightWhileDrawing;
+  render_->AddCameraHook(0, [&](RenderContext&) { inFlightWhileDrawing.push_back(render_->framesInFlight()); });
+  EXPECT_EQ(render_->framesInFlight(), 0);
+  for (int i = 0; i < 3; ++i) {
+    engine_->RunFrame();
+    EXPECT_EQ(render_->framesInFlight(), 1) << "after frame " << i;
+  }
+  EXPECT_EQ(inFlightWhileDrawing, (std::vector<int>{0, 0, 0}));
+}
