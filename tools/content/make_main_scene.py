@@ -133,7 +133,10 @@ def scene():
         "nextStageButton": {"ref": SAFE + "/Result/NextStageButton", "component": "Button"},
         "getRewardSkinButton": {"ref": SAFE + "/Result/RewardSkinButton", "component": "Button"}}]}
     return {"objects": [{"name": "EventSystem", "components": [{"type": "EventSystem"}]}, camera, gm, ui(),
-                        {"name": "DebugOption", "components": [{"type": "DebugOptionButton"}]}]}
+                        {"name": "DebugOption", "components": [{"type": "DebugOptionButton"}]},
+                        # In Main, so the screen opens from the fade colour at launch and at every reload.
+                        {"name": "FadeManager", "components": [{"type": "FadeManager", "isAutoFadeIn": True,
+                                                                "fadeColor": "#1B2433"}]}]}
 
 
 if __name__ == "__main__":

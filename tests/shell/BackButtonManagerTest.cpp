@@ -1,0 +1,119 @@
+#include "game/shell/BackButtonManager.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/InputSystem.h"
+#include "game/shell/ShellModule.h"
+
+namespace {
+class KeyScript : public InputSource {
+ public:
+  std::deque<std::vector<InputEvent>> frames;
+  void Poll(const InputPollTime&, std::vector<InputEvent>& out) override {
+    if (frames.empty()) return;
+    for (auto& e : frames.front()) out.push_back(e);
+    frames.pop_front();
+  }
+};
+
+class BackButtonManagerTest : public ::testing::Test {
+ protected:
+  BackButtonManagerTest() {
+    RegisterShellComponents();
+    auto src = std::make_unique<KeyScript>();
+    keys = src.get();
+    engine.AddSystem<InputSystem>(std::move(src));
+    engine.Boot();
+    manager = GameObject::Create("Managers")->AddComponent<BackButtonManager>();
+    engine.RunFrame();
+  }
+  // One frame with the back key pressed (and released the frame after).
+  void PressBack() {
+    InputEvent down;
+    down.type = InputEvent::Type::KeyDown;
+    down.key = KeyCode::Escape;
+    InputEvent up = down;
+    up.type = InputEvent::Type::KeyUp;
+    keys->frames.push_back({down});
+    keys->frames.push_back({up});
+    engine.RunFrames(2);
+  }
+  Engine engine;
+  KeyScript* keys = nullptr;
+  BackButtonManager* manager = nullptr;
+  std::vector<std::string> calls;
+};
+
+TEST_F(BackButtonManagerTest, BackKeyRunsTheTopActionWithTheFlagAndTheGenericOneWhenEmpty) {
+  manager->SetAction([this] { calls.push_back("lower"); });
+  manager->SetAction([this](bool pressed) { calls.push_back(pressed ? "top:key" : "top:control"); });
+  manager->SetGenericAction([this] { calls.push_back("generic"); });
+  PressBack();
+  EXPECT_EQ(calls, (std::vector<std::string>{"top:key"}));
+  PressBack();
+  PressBack();
+  EXPECT_EQ(calls, (std::vector<std::string>{"top:key", "lower", "generic"}));
+  EXPECT_EQ(manager->actionCount(), 0u);
+}
+
+TEST_F(BackButtonManagerTest, BackKeyDuringACloseRunsWhatLiesBelowTheClosingDialog) {
+  // A dialog over the title: its close control popped its Hide; the close
+  // animation is still running when the key comes.
+  manager->SetAction([this] { calls.push_back("below"); });
+  manager->SetAction([this] { calls.push_back("dialog hide"); });
+  manager->PopAction();
+  PressBack();
+  EXPECT_EQ(calls, (std::vector<std::string>{"dialog hide", "below"})) << "the dialog's Hide ran once";
+  PressBack();
+  EXPECT_EQ(calls.size(), 2u) << "empty stack: the generic action does nothing";
+}
+
+TEST_F(BackButtonManagerTest, DisabledKeyLeavesTheStackButPopActionStillWorks) {
+  manager->SetAction([this](bool pressed) { calls.push_back(pressed ? "key" : "control"); });
+  manager->SetDisable();
+  PressBack();
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(manager->actionCount(), 1u);
+  manager->PopAction();
+  EXPECT_EQ(calls, (std::vector<std::string>{"control"}));
+  manager->SetAction([this](bool pressed) { calls.push_back(pressed ? "key" : "control"); });
+  manager->SetEnable();
+  PressBack();
+  EXPECT_EQ(calls.back(), "key");
+}
+
+TEST_F(BackButtonManagerTest, ActionPushedByARunningActionIsLeftOnTop) {
+  manager->SetAction([this] {
+    calls.push_back("first");
+    manager->SetAction([this] { calls.push_back("pushed"); });
+  });
+  PressBack();
+  ASSERT_EQ(manager->actionCount(), 1u);
+  PressBack();
+  EXPECT_EQ(calls, (std::vector<std::string>{"first", "pushed"}));
+}
+
+TEST_F(BackButtonManagerTest, FailingActionIsDroppedAndPopsOnEmptyAreHarmless) {
+  manager->SetAction([this] { calls.push_back("below"); });
+  manager->SetAction([]() { throw std::runtime_error("closing failed"); });
+  EXPECT_NO_THROW(manager->PopAction());
+  EXPECT_EQ(manager->actionCount(), 1u) << "the failed action was still popped";
+  manager->DestroyOneAction();
+  EXPECT_EQ(manager->actionCount(), 0u);
+  EXPECT_NO_THROW(manager->PopAction());
+  EXPECT_NO_THROW(manager->DestroyOneAction());
+  manager->SetAction([this] { calls.push_back("a"); });
+  manager->SetAction([this] { calls.push_back("b"); });
+  manager->DestroyAllAction();
+  PressBack();
+  EXPECT_TRUE(calls.empty()) << "destroyed actions never run";
+}
+}  // namespace
