@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -22,9 +23,38 @@ CtxPtr NewCtx() {
   if (!ctx) throw CipherError("cannot create a cipher context");
   return ctx;
 }
+
+// A piece is a whole number of blocks, at least one.
+size_t Piece(size_t maxPiece) {
+  const size_t blocks = std::max<size_t>(1, std::min(maxPiece, AesStringCipher::MaxPiece) / AesStringCipher::BlockSize);
+  return blocks * AesStringCipher::BlockSize;
+}
+
+// Runs Update over in, piece by piece, writing to out; the bytes written.
+template <class UpdateFn>
+bool UpdateInPieces(UpdateFn update, const unsigned char* in, size_t size, unsigned char* out, size_t piece,
+                    size_t& written) {
+  written = 0;
+  for (size_t at = 0; at < size;) {
+    const size_t n = std::min(piece, size - at);
+    int produced = 0;
+    if (update(out + written, &produced, in + at, static_cast<int>(n)) != 1) return false;
+    written += static_cast<size_t>(produced);
+    at += n;
+  }
+  return true;
+}
 }  // namespace
 
 std::string AesStringCipher::Encrypt(std::string_view plainText, std::string_view keyText) {
+  return EncryptInPieces(plainText, keyText, MaxPiece);
+}
+
+std::string AesStringCipher::Decrypt(std::string_view cipherText, std::string_view keyText) {
+  return DecryptInPieces(cipherText, keyText, MaxPiece);
+}
+
+std::string AesStringCipher::EncryptInPieces(std::string_view plainText, std::string_view keyText, size_t maxPiece) {
   const unsigned char* key = Key(keyText);
   unsigned char iv[BlockSize];
   if (RAND_bytes(iv, sizeof iv) != 1) throw CipherError("no random bytes for the IV");
@@ -33,16 +63,20 @@ std::string AesStringCipher::Encrypt(std::string_view plainText, std::string_vie
   std::string out(reinterpret_cast<const char*>(iv), BlockSize);
   out.resize(BlockSize + plainText.size() + BlockSize);
   auto* dst = reinterpret_cast<unsigned char*>(out.data() + BlockSize);
-  int n1 = 0, n2 = 0;
-  if (EVP_EncryptUpdate(ctx.get(), dst, &n1, reinterpret_cast<const unsigned char*>(plainText.data()),
-                        static_cast<int>(plainText.size())) != 1 ||
+  size_t n1 = 0;
+  int n2 = 0;
+  auto update = [&](unsigned char* o, int* ol, const unsigned char* i, int il) {
+    return EVP_EncryptUpdate(ctx.get(), o, ol, i, il);
+  };
+  if (!UpdateInPieces(update, reinterpret_cast<const unsigned char*>(plainText.data()), plainText.size(), dst,
+                      Piece(maxPiece), n1) ||
       EVP_EncryptFinal_ex(ctx.get(), dst + n1, &n2) != 1)
     throw CipherError("encryption failed");
-  out.resize(BlockSize + static_cast<size_t>(n1 + n2));
+  out.resize(BlockSize + n1 + static_cast<size_t>(n2));
   return Base64::Encode(out);
 }
 
-std::string AesStringCipher::Decrypt(std::string_view cipherText, std::string_view keyText) {
+std::string AesStringCipher::DecryptInPieces(std::string_view cipherText, std::string_view keyText, size_t maxPiece) {
   const unsigned char* key = Key(keyText);
   std::string raw;
   try {
@@ -54,15 +88,20 @@ std::string AesStringCipher::Decrypt(std::string_view cipherText, std::string_vi
     throw CipherError("not a cipher text: wrong length");
   const auto* iv = reinterpret_cast<const unsigned char*>(raw.data());
   const auto* body = iv + BlockSize;
-  const int bodyLen = static_cast<int>(raw.size() - BlockSize);
+  const size_t bodyLen = raw.size() - BlockSize;
   CtxPtr ctx = NewCtx();
   if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key, iv) != 1) throw CipherError("cipher set-up failed");
-  std::string out(static_cast<size_t>(bodyLen) + BlockSize, '\0');
+  std::string out(bodyLen + BlockSize, '\0');
   auto* dst = reinterpret_cast<unsigned char*>(out.data());
-  int n1 = 0, n2 = 0;
-  if (EVP_DecryptUpdate(ctx.get(), dst, &n1, body, bodyLen) != 1 || EVP_DecryptFinal_ex(ctx.get(), dst + n1, &n2) != 1)
+  size_t n1 = 0;
+  int n2 = 0;
+  auto update = [&](unsigned char* o, int* ol, const unsigned char* i, int il) {
+    return EVP_DecryptUpdate(ctx.get(), o, ol, i, il);
+  };
+  if (!UpdateInPieces(update, body, bodyLen, dst, Piece(maxPiece), n1) ||
+      EVP_DecryptFinal_ex(ctx.get(), dst + n1, &n2) != 1)
     throw CipherError("cannot decipher: bad padding (wrong key or damaged text)");
-  out.resize(static_cast<size_t>(n1 + n2));
+  out.resize(n1 + static_cast<size_t>(n2));
   if (!IsValidUtf8(out)) throw CipherError("cannot decipher: the result is not UTF-8 (wrong key or damaged text)");
   return out;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,6 +18,13 @@ class AesStringCipher {
 
   static constexpr size_t KeySize = 16;
   static constexpr size_t BlockSize = 16;
+
+  // OpenSSL counts bytes in an int, so longer texts go through the cipher in
+  // pieces of at most maxPiece bytes (a whole number of blocks). The plain
+  // calls use the largest; tests use small pieces to walk the boundaries.
+  static constexpr size_t MaxPiece = size_t(1) << 30;
+  static std::string EncryptInPieces(std::string_view plainText, std::string_view keyText, size_t maxPiece);
+  static std::string DecryptInPieces(std::string_view cipherText, std::string_view keyText, size_t maxPiece);
 };
 
 class CipherError : public std::runtime_error {

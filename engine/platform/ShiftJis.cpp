@@ -51,10 +51,16 @@ size_t Utf8Unit(std::string_view s) {
 size_t ByteUnit(std::string_view) { return 1; }
 }  // namespace
 
-std::string ShiftJis::Encode(std::string_view utf8) { return Convert("SHIFT_JIS", "UTF-8", utf8, "?", Utf8Unit); }
+// The Shift_JIS that phones and desktops write is code page 932: ASCII kept
+// as it is (backslash, tilde) and the NEC and IBM extensions (circled
+// numbers, full-width tilde and minus). iconv's strict SHIFT_JIS maps 0x5C
+// and 0x7E to yen and overline and lacks the extensions.
+constexpr const char* kCodePage = "CP932";
+
+std::string ShiftJis::Encode(std::string_view utf8) { return Convert(kCodePage, "UTF-8", utf8, "?", Utf8Unit); }
 
 std::string ShiftJis::Decode(std::string_view sjis) {
-  return Convert("UTF-8", "SHIFT_JIS", sjis, "\xEF\xBF\xBD", ByteUnit);
+  return Convert("UTF-8", kCodePage, sjis, "\xEF\xBF\xBD", ByteUnit);
 }
 
 bool ShiftJis::RoundTrips(std::string_view utf8) { return Decode(Encode(utf8)) == utf8; }

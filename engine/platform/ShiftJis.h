@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-// Shift_JIS through the C library's iconv.
+// Shift_JIS as platforms mean it (code page 932) through the C library's iconv.
 class ShiftJis {
  public:
   // UTF-8 text -> Shift_JIS bytes; characters the set cannot hold become "?"

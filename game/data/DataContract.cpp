@@ -154,13 +154,19 @@ std::string Write(const Document& doc) {
   }
   std::ostringstream out;
   x.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return out.str();
+  // A reader folds a raw CR in text to a line feed, so it is written as a
+  // character reference, as the standard serializer does. Raw output holds
+  // no CR of its own, so every one here came from a value.
+  std::string xml = out.str();
+  for (size_t at = xml.find('\r'); at != std::string::npos; at = xml.find('\r', at + 5)) xml.replace(at, 1, "&#xD;");
+  return xml;
 }
 
 Document Read(std::string_view xml, std::string_view expectedRoot) {
   pugi::xml_document x;
-  // No end-of-line folding: our own writer leaves CR in text as it is, and
-  // standard writers escape it, so folding could only change values.
+  // No end-of-line folding: writers escape CR in text (ours too), and
+  // records written before ours did hold it raw, so folding could only
+  // change values.
   const unsigned options = (pugi::parse_default & ~pugi::parse_eol) | pugi::parse_ws_pcdata_single;
   pugi::xml_parse_result r = x.load_buffer(xml.data(), xml.size(), options, pugi::encoding_utf8);
   if (!r) throw DataContractError(std::string("malformed XML: ") + r.description() + " at offset " + std::to_string(r.offset));

@@ -149,7 +149,12 @@ bool GameDataManager::OverWriteGameData(const std::string& dataString) {
   try {
     ::GameData d = StringToGameData(dataString);
     d.PreDeserialize();
-    dataCache() = std::make_unique<::GameData>(std::move(d));
+    // In place: callers keep references to the record across the call.
+    auto& cache = dataCache();
+    if (cache)
+      *cache = std::move(d);
+    else
+      cache = std::make_unique<::GameData>(std::move(d));
     return true;
   } catch (const std::exception& e) {
     Log::Warning(std::string("record text not taken: ") + e.what());

@@ -27,8 +27,9 @@ class GameDataManager {
   static void SaveGameData();
   // The record text of the cached record (fresh IV each call).
   static std::string GetGameDataString();
-  // Replaces the cached record by one read from a record text; false (and
-  // the cached record kept) when the text does not read. Does not save.
+  // Replaces the cached record by one read from a record text, in place, so
+  // references to GameData() stay valid; false (and the cached record kept)
+  // when the text does not read. Does not save.
   static bool OverWriteGameData(const std::string& dataString);
 
   // How the last load's main copy went (for tools and tests).

@@ -1,5 +1,6 @@
 #include "game/data/VeltaStorageManager.h"
 
+#include <stdexcept>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -15,6 +16,21 @@ std::function<void(const std::string&, const std::string&)>& Alert() {
     Log::Warning("alert: " + title + ": " + message);
   };
   return alert;
+}
+
+// The next save replaces a damaged file, so its bytes are kept beside it
+// first: one copy per file, the latest damage replacing an older one. The
+// original stays in place until that save.
+void KeepDamaged(const std::filesystem::path& path, std::string_view bytes) {
+  std::filesystem::path aside = path;
+  aside += ".damaged";
+  try {
+    AtomicFile::Write(aside, bytes);
+    Log::Warning("storage file " + path.filename().string() + " is damaged; kept a copy as " +
+                 aside.filename().string());
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("storage file damaged and no copy kept: ") + e.what());
+  }
 }
 
 std::string_view WithoutBom(std::string_view text) {
@@ -63,6 +79,7 @@ std::vector<VeltaStorageManager::DataSet> VeltaStorageManager::LoadList(VeltaSto
   try {
     return DeserializeList(*text);
   } catch (const JsonValueError& e) {
+    KeepDamaged(path, *text);
     throw JsonValueError("storage file " + path.string() + " is damaged: " + e.what());
   }
 }
@@ -164,6 +181,8 @@ void VeltaStorageManager::SetAlert(std::function<void(const std::string&, const 
 
 void VeltaStorageManager::IsDiskFull(std::exception_ptr failure,
                                      const std::function<std::string()>& getDiskFullMessage) {
+  // Rethrowing an empty pointer is undefined; there is nothing to classify.
+  if (!failure) throw std::invalid_argument("IsDiskFull needs the failure to classify");
   int32_t hresult = 0;
   std::string title;
   try {

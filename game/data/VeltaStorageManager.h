@@ -90,7 +90,8 @@ class VeltaStorageManager {
 
   // A failed write whose result code says "disk full" (low 16 bits 0x70 or
   // 0x27) shows the alert (failure text as title, getDiskFullMessage() as
-  // message); any other failure is raised again.
+  // message); any other failure is raised again. An empty failure is
+  // std::invalid_argument.
   static void IsDiskFull(std::exception_ptr failure, const std::function<std::string()>& getDiskFullMessage);
   // Where IsDiskFull shows its alert; the default writes a log line.
   static void SetAlert(std::function<void(const std::string& title, const std::string& message)> alert);

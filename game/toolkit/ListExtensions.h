@@ -156,15 +156,23 @@ struct ListExtensions {
     for (size_t i = 1; i < points.size(); ++i) length += (points[i] - points[i - 1]).magnitude();
     return length;
   }
+  // Along the polyline's own length: a walk that rounding carries past the
+  // end (t just below 1) gives the last point.
   template <class V>
   static V Lerp(const std::vector<V>& points, float t) {
-    return Lerp(points, Length(points), t);
+    return Walk(points, Length(points), t, true);
   }
   // The point at fraction t of length along the polyline. Zero vector for no
   // points. A length beyond the polyline's own that walks past its end throws
   // std::out_of_range.
   template <class V>
   static V Lerp(const std::vector<V>& points, float length, float t) {
+    return Walk(points, length, t, false);
+  }
+
+ private:
+  template <class V>
+  static V Walk(const std::vector<V>& points, float length, float t, bool lastPointPastTheEnd) {
     if (points.empty()) return V{};
     if (t <= 0.0f || points.size() == 1) return points.front();
     if (t >= 1.0f) return points.back();
@@ -175,10 +183,9 @@ struct ListExtensions {
       if (d <= a) return points[i - 1] + seg.normalized() * d;
       d -= a;
     }
+    if (lastPointPastTheEnd) return points.back();
     throw std::out_of_range("ListExtensions::Lerp: the walk ran past the last point");
   }
-
- private:
   template <class T>
   static void CheckNotEmpty(const std::vector<T>& list) {
     if (list.empty()) throw std::out_of_range("ListExtensions: the list is empty");

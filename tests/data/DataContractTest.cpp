@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include "game/data/GameData.h"
 #include "game/data/StringExtensions.h"
 
@@ -74,6 +76,27 @@ TEST(DataContract, RoundTripKeepsEveryMember) {
   EXPECT_EQ(back.skinIdArray(), (std::optional<std::vector<int>>{{1, 5}}));
   EXPECT_EQ(back.newSkinIdArray(), (std::optional<std::vector<int>>{{5}}));
   EXPECT_TRUE(back.skinIdList.empty());  // lists are rebuilt by the loader, not the reader
+}
+
+// A conforming reader folds raw CR to LF, so a CR in a value must be written
+// as a character reference to survive any reader, ours included.
+TEST(DataContract, CarriageReturnsAreWrittenAsCharacterReferences) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"a\rb", "<Data1>a&#xD;b</Data1>"},
+      {"\r\n", "<Data1>&#xD;\n</Data1>"},
+      {"end\r\r", "<Data1>end&#xD;&#xD;</Data1>"},
+  };
+  for (auto [value, element] : cases) {
+    GameData d = Sample();
+    d.lastPlayedVersion = value;
+    const std::string xml = StringExtensions::DataToXML(d);
+    EXPECT_EQ(xml.find('\r'), std::string::npos) << "no raw CR";
+    EXPECT_NE(xml.find(element), std::string::npos) << xml;
+    pugi::xml_document doc;  // default options fold line ends
+    ASSERT_TRUE(doc.load_string(xml.c_str()));
+    EXPECT_EQ(std::string(doc.child("GameData").child("Data1").text().get()), value);
+    EXPECT_EQ(StringExtensions::XMLToData<GameData>(xml).value().lastPlayedVersion, value);
+  }
 }
 
 TEST(DataContract, ReadsOtherStandardForms) {

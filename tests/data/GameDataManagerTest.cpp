@@ -171,6 +171,8 @@ TEST_F(GameDataManagerTest, OverWriteGameData) {
   EXPECT_EQ(GameDataManager::GameData().stage, 11);
   EXPECT_EQ(GameDataManager::GameData().skinIdList, (std::vector<int>{1, 5}));
   EXPECT_FALSE(fs::exists(MainFile()));  // not saved by the call
+  EXPECT_EQ(&GameDataManager::GameData(), &before) << "replaced in place: held references stay valid";
+  EXPECT_EQ(before.stage, 11);
 }
 
 TEST_F(GameDataManagerTest, ExistsGameDataChecksMainThenBackup) {

@@ -109,4 +109,8 @@ TEST(StringExtensions, LayersAndMasks) {
 TEST(StringExtensions, CheckPictographFindsWhatShiftJisCannotHold) {
   EXPECT_FALSE(StringExtensions::CheckPictograph("Tabby \xe3\x81\x9f\xe3\x81\xbe"));
   EXPECT_TRUE(StringExtensions::CheckPictograph("Tabby \xf0\x9f\x90\xb1"));
+  // Everyday names that the platform's Shift_JIS holds are not pictographs.
+  for (const char* name : {"a\\b", "a~b", "No.\xe2\x91\xa0", "\xe3\x88\xb1" "Cats", "\xef\xbd\x9e\xef\xbc\x8d"})
+    EXPECT_FALSE(StringExtensions::CheckPictograph(name)) << name;
+  EXPECT_TRUE(StringExtensions::CheckPictograph("a~b \xe2\x98\x83")) << "a snowman still is";
 }

@@ -74,6 +74,42 @@ TEST_F(VeltaStorage, DamagedMainRaisesOnceThenReadsAsEmpty) {
   EXPECT_EQ(VeltaStorageManager::Load<std::string>(F::Main_Data, "GameData"), "new");
 }
 
+// The save after a damaged read replaces the file; its bytes stay beside
+// it, one copy per file however often it is damaged.
+TEST_F(VeltaStorage, DamagedFileIsKeptAsideOnceBeforeTheNextSaveReplacesIt) {
+  const struct {
+    F file;
+    const char* name;
+    const char* damage;
+  } cases[] = {
+      {F::Main_Data, "Main_Data.velta", "{\"target\":[{\"tag\":\"GameData\",\"da"},
+      {F::Main_Data, "Main_Data.velta", "\x01\x02 binary"},
+      {F::Settings_Data, "Settings_Data.velta", "not json"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.damage);
+    RestartDataLayer();
+    dir.Write(c.name, c.damage);
+    try {
+      (void)VeltaStorageManager::Exists(c.file, "GameData");
+    } catch (const std::exception&) {
+    }
+    VeltaStorageManager::Save(c.file, "GameData", std::string("new"));
+    EXPECT_EQ(dir.Read(std::string(c.name) + ".damaged"), c.damage);
+    RestartDataLayer();
+    EXPECT_EQ(VeltaStorageManager::Load<std::string>(c.file, "GameData"), "new");
+  }
+  int copies = 0;
+  for (const auto& e : fs::directory_iterator(dir.path()))
+    copies += e.path().filename().string().rfind("Main_Data.velta.", 0) == 0;
+  EXPECT_EQ(copies, 1) << "the latest damage replaced the older copy";
+  // A sound file is never copied.
+  RestartDataLayer();
+  fs::remove(dir / "Settings_Data.velta.damaged");
+  EXPECT_TRUE(VeltaStorageManager::Exists(F::Settings_Data, "GameData"));
+  EXPECT_FALSE(fs::exists(dir / "Settings_Data.velta.damaged"));
+}
+
 TEST_F(VeltaStorage, FileThatCannotBeReadFollowsTheSameFallbacks) {
   fs::create_directories(dir / "Main_Data.velta");
   fs::create_directories(dir / "Settings_Data.velta");
@@ -165,6 +201,8 @@ TEST_F(VeltaStorage, IsDiskFullAlertsOnlyForDiskFullCodes) {
                IOException);
   EXPECT_THROW(VeltaStorageManager::IsDiskFull(std::make_exception_ptr(std::runtime_error("other")), message),
                std::runtime_error);
+  EXPECT_EQ(alerts.size(), 3u);
+  EXPECT_THROW(VeltaStorageManager::IsDiskFull(nullptr, message), std::invalid_argument) << "no failure to rethrow";
   EXPECT_EQ(alerts.size(), 3u);
   VeltaStorageManager::SetAlert([](const std::string&, const std::string&) {});
 }

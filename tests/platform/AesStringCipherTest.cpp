@@ -103,3 +103,23 @@ TEST(AesStringCipher, ShortKeyIsRefusedWithoutShowingIt) {
   }
   EXPECT_THROW(AesStringCipher::Decrypt("AAAA", shortKey), CipherError);
 }
+
+// Long texts go through the cipher in pieces; every piece size must give
+// the same stored form an independent one-shot run reads, and read back.
+TEST(AesStringCipher, PiecewiseCipherMatchesAOneShotRun) {
+  const std::string key = RandomKeyText();
+  std::string plain;
+  for (int i = 0; i < 300; ++i) plain += static_cast<char>('a' + i % 26);
+  for (size_t piece : {size_t(0), size_t(1), size_t(16), size_t(17), size_t(48), size_t(1000)}) {
+    SCOPED_TRACE(piece);
+    for (const std::string& text : {std::string(), plain.substr(0, 16), plain.substr(0, 33), plain}) {
+      const std::string stored = AesStringCipher::EncryptInPieces(text, key, piece);
+      const std::string raw = Base64::Decode(stored);
+      ASSERT_EQ(raw.size(), 16 + (text.size() / 16 + 1) * 16) << text.size();
+      EXPECT_EQ(OpenSslCbc(false, key.substr(0, 16), raw.substr(0, 16), raw.substr(16)), text);
+      EXPECT_EQ(AesStringCipher::DecryptInPieces(AesStringCipher::Encrypt(text, key), key, piece), text);
+    }
+    EXPECT_THROW(AesStringCipher::DecryptInPieces(AesStringCipher::Encrypt(plain, key), RandomKeyText(), piece),
+                 CipherError);
+  }
+}

@@ -40,3 +40,22 @@ TEST(Deflate, DamagedCutOrOversizedStreamsRaise) {
   EXPECT_THROW(Deflate::Decompress(packed, 100), std::runtime_error);
   EXPECT_THROW(Deflate::Decompress(""), std::runtime_error);
 }
+
+// Long inputs reach zlib in pieces; the piece boundaries must not change
+// what comes out, nor hide a cut-short stream.
+TEST(Deflate, PiecewiseStreamsRoundTripAndStillNoticeCuts) {
+  std::mt19937 rng(11);
+  std::string mixed(20000, '\0');
+  for (size_t i = 0; i < mixed.size(); ++i) mixed[i] = i % 3 ? 'z' : static_cast<char>(rng());
+  for (size_t piece : {size_t(0), size_t(1), size_t(7), size_t(4096), size_t(100000)}) {
+    SCOPED_TRACE(piece);
+    for (const std::string& s : {std::string(), std::string("a"), mixed}) {
+      EXPECT_EQ(Deflate::Decompress(Deflate::CompressInPieces(s, piece)), s);
+      EXPECT_EQ(Deflate::DecompressInPieces(Deflate::Compress(s), size_t(1) << 20, piece), s);
+    }
+    const std::string packed = Deflate::Compress(mixed);
+    EXPECT_THROW(Deflate::DecompressInPieces(packed.substr(0, packed.size() - 3), size_t(1) << 20, piece),
+                 std::runtime_error);
+    EXPECT_THROW(Deflate::DecompressInPieces(packed, 100, piece), std::runtime_error);
+  }
+}

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -174,6 +176,28 @@ TEST(ListExtensionsTest, WeightedChoiceOfSeveralWithoutRepetition) {
   EXPECT_NEAR(cFirst / 2000.0, 0.8, 0.05);
   EXPECT_EQ(LE::RandomChooseRatio(rows, 9, r), rows) << "fewer records than asked: the list itself";
   EXPECT_EQ(LE::RandomChooseRatio(rows, 4, r).size(), 3u) << "stops when only weightless records are left";
+}
+
+// Walking a polyline's own length in floats can end a hair past the last
+// point for t just below 1; that is the end of the line, not an error.
+TEST(ListExtensionsTest, LerpJustBelowOneGivesTheLastPoint) {
+  const float t = std::nextafter(1.0f, 0.0f);
+  const std::vector<Vector2> seen = {
+      {3.12403107f, 6.96592903f}, {6.46006012f, -4.9414115f}, {9.03551292f, -8.30741978f},
+      {-8.9817524f, -1.14597511f}, {-5.29856253f, 0.300415993f}};
+  const Vector2 end = LE::Lerp(seen, t);
+  EXPECT_NEAR(end.x, seen.back().x, 1e-4f);
+  EXPECT_NEAR(end.y, seen.back().y, 1e-4f);
+  std::mt19937 rng(1);
+  std::uniform_real_distribution<float> u(-10, 10);
+  int far = 0;
+  for (int k = 0; k < 20000; ++k) {
+    std::vector<Vector2> pts(2 + rng() % 4);
+    for (Vector2& p : pts) p = {u(rng), u(rng)};
+    const Vector2 p = LE::Lerp(pts, t);
+    far += (p - pts.back()).magnitude() > 1e-3f;
+  }
+  EXPECT_EQ(far, 0) << "every walk ends at the last point";
 }
 
 TEST(ListExtensionsTest, LengthAndLerpAlongAPolyline) {
