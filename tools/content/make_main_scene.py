@@ -108,6 +108,46 @@ def ui():
             "children": [safe]}
 
 
+def debug_option():
+    """The developers' panel on its own canvas; F3 shows its button, nothing is visible before."""
+    root = "DebugOption"
+
+    def plain_button(path, name, label, t, on_click=None):
+        b = {"type": "Button", "targetGraphic": {"ref": path + "/" + name, "component": "Image"}}
+        if on_click:
+            b["onClick"] = on_click
+        return {"name": name, "transform": t, "components": [{"type": "Image", "color": "#FFFFFF55"}, b],
+                "children": [text("Label", label, 40, t=stretch(), shadow=False)]}
+
+    panel_path = root + "/Panel"
+    info = {"name": "Info", "transform": rt((0, 0), (1, 1), (0, 60), (-80, -200)),
+            "components": [{"type": "Text", "text": "", "fontSize": 40, "color": "#FFFFFF", "alignment": "UpperLeft",
+                            "raycastTarget": False, "horizontalOverflow": "Wrap", "verticalOverflow": "Truncate"}]}
+    panel = {"name": "Panel", "active": False, "transform": rt((0, 0), (1, 1), size=(-120, -600)),
+             "components": [{"type": "Image", "color": "#000000CC"},
+                            {"type": "DebugOptionManager",
+                             "infoText": {"ref": panel_path + "/Info", "component": "Text"},
+                             "backButton": {"ref": panel_path + "/BackButton", "component": "Button"},
+                             "resetButton": {"ref": panel_path + "/ResetButton", "component": "Button"}}],
+             "children": [info,
+                          plain_button(panel_path, "BackButton", "CLOSE", rt((0.5, 0), None, (-180, 40), (300, 110), (0.5, 0))),
+                          plain_button(panel_path, "ResetButton", "RETRY", rt((0.5, 0), None, (180, 40), (300, 110), (0.5, 0)),
+                                       [{"target": GM, "method": "OnReset"}])]}
+    open_button = {"name": "DebugButton", "active": False, "transform": rt((0, 0), None, (30, 30), (200, 90), (0, 0)),
+                   "components": [{"type": "Image", "color": "#00000099"},
+                                  {"type": "Button", "targetGraphic": {"ref": root + "/DebugButton", "component": "Image"}}],
+                   "children": [text("Label", "DEBUG", 36, t=stretch(), shadow=False)]}
+    return {"name": root, "layer": "UI", "transform": rt((0, 0), None, size=(1080, 1920), pivot=(0, 0)),
+            "components": [{"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 100},
+                           {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
+                            "referenceResolution": [1080, 1920], "screenMatchMode": "MatchWidthOrHeight",
+                            "matchWidthOrHeight": 0.5},
+                           {"type": "DebugOptionButton",
+                            "debugButton": {"ref": root + "/DebugButton", "component": "Button"},
+                            "debugOptionManager": {"ref": panel_path, "component": "DebugOptionManager"}}],
+            "children": [open_button, panel]}
+
+
 def scene():
     camera = {"name": "CameraPivot",
               "components": [{"type": "CameraPivot", "size": 9.6, "sizeMagnification": 1,
@@ -133,7 +173,7 @@ def scene():
         "nextStageButton": {"ref": SAFE + "/Result/NextStageButton", "component": "Button"},
         "getRewardSkinButton": {"ref": SAFE + "/Result/RewardSkinButton", "component": "Button"}}]}
     return {"objects": [{"name": "EventSystem", "components": [{"type": "EventSystem"}]}, camera, gm, ui(),
-                        {"name": "DebugOption", "components": [{"type": "DebugOptionButton"}]},
+                        debug_option(),
                         # In Main, so the screen opens from the fade colour at launch and at every reload.
                         {"name": "FadeManager", "components": [{"type": "FadeManager", "isAutoFadeIn": True,
                                                                 "fadeColor": "#1B2433"}]}]}
