@@ -4,6 +4,7 @@
 #include "game/data/TemplateAddress.h"
 
 std::string AvatarData::AvatarPrefabPath() const { return "Skins/" + prefabName + TemplateSuffix; }
+std::string AvatarData::MirroredAvatarPrefabPath() const { return "Skins/" + prefabName + "Left" + TemplateSuffix; }
 std::string AvatarData::AvatarIconPrefabPath() const { return "SkinIcons/" + prefabName + TemplateSuffix; }
 
 bool AvatarData::CheckGetAvatar(const GameData& gameData) const {

@@ -23,6 +23,8 @@ class AvatarData : public ChooseData {
   }
   // "Skins/<prefabName>": the vehicle template in this skin.
   std::string AvatarPrefabPath() const;
+  // "Skins/<prefabName>Left": the same vehicle mirrored, for leftward courses.
+  std::string MirroredAvatarPrefabPath() const;
   // "SkinIcons/<prefabName>": the skin's icon template.
   std::string AvatarIconPrefabPath() const;
 

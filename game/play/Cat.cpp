@@ -78,6 +78,7 @@ void Cat::SetTrigger(const char* name) {
 
 void Cat::Awake() {
   moveSpeed = defaultMoveSpeed;
+  facing = facing < 0.0f ? -1.0f : 1.0f;
   const std::string where = "Cat " + gameObject()->path() + ": ";
   valid_ = carBodies.size() >= RequiredBodies;
   if (!valid_) {
@@ -136,7 +137,7 @@ void Cat::Initialize(Action clash, Action goal) {
 void Cat::BeginMove() {
   state = CarState::Move;
   for (const Ref<Wheel>& w : wheels)
-    if (w) w->BeginMove(moveSpeed);
+    if (w) w->BeginMove(moveSpeed * facing);
   SetTrigger("Walk");
 }
 

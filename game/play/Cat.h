@@ -68,6 +68,11 @@ class Cat : public Behaviour {
   float centerOfMassOffsetY = 0.0f;
   float goalJumpPower = 0.5f;
   float goalJumpInterval = 0.2f;
+  // 1: the template faces right and drives right. -1: it is the mirror
+  // image (looks, bodies, wheel anchors) and faces left; its motors turn the
+  // other way and a stroke drawn leftward turns its front the way a
+  // rightward stroke turns a right-facing one.
+  float facing = 1.0f;
 
   // References, set in the template.
   std::vector<Ref<CatBody>> carBodies;
@@ -152,6 +157,7 @@ class Cat : public Behaviour {
     f.Add("centerOfMassOffsetY", &Cat::centerOfMassOffsetY);
     f.Add("goalJumpPower", &Cat::goalJumpPower);
     f.Add("goalJumpInterval", &Cat::goalJumpInterval);
+    f.Add("facing", &Cat::facing);
     f.Add("carBodies", &Cat::carBodies);
     f.Add("joint", &Cat::joint);
     f.Add("splineLine", &Cat::splineLine);

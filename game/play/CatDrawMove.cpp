@@ -45,7 +45,7 @@ Vector2 XY(Vector3 v) { return {v.x, v.y}; }
 void Cat::Split(const std::vector<Vector3>& positions, float length, float t, std::vector<Vector3>& head,
                 std::vector<Vector3>& tail) const {
   Transform* back = BackTransform();
-  const Vector3 backRight = back ? back->right() : Vector3(1.0f, 0.0f, 0.0f);
+  const Vector3 backRight = (back ? back->right() : Vector3(1.0f, 0.0f, 0.0f)) * facing;
   CatPath::Split(positions.data(), static_cast<int>(positions.size()), length, t, backRight, head, tail);
 }
 
@@ -53,7 +53,7 @@ std::optional<CatPath::Pose> Cat::UpdateSpline(const std::vector<Vector3>& posit
   Transform* back = BackTransform();
   Transform* front = FrontTransform();
   if (!back || !front) return std::nullopt;
-  const CatPath::SplineEnds ends{back->right(), front->right(), front->position()};
+  const CatPath::SplineEnds ends{back->right() * facing, front->right() * facing, front->position()};
   auto pose = CatPath::UpdateSpline(positions, ends, splineOffset, splineScratch_);
   if (pose)
     if (LineRenderer* line = splineLine.Get()) line->SetPositions(splineScratch_);
@@ -130,7 +130,7 @@ void Cat::StretchStep(float t) {
   Rigidbody2D* front = Front();
   const size_t n = head.size();
   front->MovePosition(front->position() + delta);
-  front->MoveRotation(CatPath::DirAngle(XY(head[n - 1] - head[n - 2])));
+  front->MoveRotation(CatPath::DirAngle(XY(head[n - 1] - head[n - 2]) * facing));
   // The front wheel keeps its place at the front while the front glides.
   const Vector2 wheelOffset = Vector2Extensions::RotateDeg(XY(frontWheelOffset), front->rotation());
   if (Rigidbody2D* wheel = BodyAt(2)->PhysicsBody()) wheel->MovePosition(front->position() + delta + wheelOffset);
@@ -159,7 +159,7 @@ void Cat::ShortenToFront(Positions positions, float length, Action endAction) {
           // Placed and turned at once, like its position: a pending turn
           // would outlive the contraction and twist the re-welded back.
           BackTransform()->SetPosition(pose->position);
-          Back()->SetRotation(-Vector2Extensions::TargetAngle(Vector2::up(), XY(pose->up)));
+          Back()->SetRotation(-Vector2Extensions::TargetAngle(Vector2::up(), XY(pose->up) * facing));
         }
       },
       [this, endAction] {
@@ -182,7 +182,7 @@ void Cat::ShortenToBack(Positions positions, float length, Action endAction) {
         Rigidbody2D* front = Front();
         const size_t n = head.size();
         front->MovePosition(front->position() + (last - prevDiff_));
-        front->MoveRotation(CatPath::DirAngle(XY(head[n - 1] - head[n - 2])));
+        front->MoveRotation(CatPath::DirAngle(XY(head[n - 1] - head[n - 2]) * facing));
         prevDiff_ = last;
         if (auto pose = UpdateSpline(head)) Back()->MovePosition(XY(pose->position));
       },

@@ -281,12 +281,20 @@ void GameManager::LoadStage() {
   }
   stage_ = Instantiate(tmpl);
   stage_->Initialize();
+  // A hazard ends the attempt; only while it runs.
+  stage_->SetFailAction([this] {
+    if (gameState_ == GameState::InGame) Fail();
+  });
 }
 
 void GameManager::ChangeSkin(const AvatarData& skinData) {
-  Cat* tmpl = ComponentCatalogExtensions::LoadComponent<Cat>(this, skinData.AvatarPrefabPath());
+  // On a leftward course the vehicle is its mirror image, facing the goal.
+  const Stage* s = stage_.Get();
+  const std::string path =
+      s && !s->IsRightward() ? skinData.MirroredAvatarPrefabPath() : skinData.AvatarPrefabPath();
+  Cat* tmpl = ComponentCatalogExtensions::LoadComponent<Cat>(this, path);
   if (!tmpl) {
-    Log::Error("vehicle template '" + skinData.AvatarPrefabPath() + "' has no Cat");
+    Log::Error("vehicle template '" + path + "' has no Cat");
     return;
   }
   OnUpdateSkin(Instantiate(tmpl));

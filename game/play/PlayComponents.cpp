@@ -17,6 +17,7 @@
 #include "game/play/EventPoint.h"
 #include "game/play/GimmickGoal.h"
 #include "game/play/Stage.h"
+#include "game/play/StageGimmicks.h"
 #include "game/play/StageProgress.h"
 #include "game/play/TimeManager.h"
 #include "game/play/Wheel.h"
@@ -27,6 +28,12 @@ void RegisterPlayComponents() {
   ComponentRegistry::Register<Wheel>("Wheel");
   ComponentRegistry::Register<GimmickGoal>("GimmickGoal");
   ComponentRegistry::Register<Stage>("Stage");
+  ComponentRegistry::Register<GimmickHazard>("GimmickHazard");
+  ComponentRegistry::Register<MovingPlatform>("MovingPlatform");
+  ComponentRegistry::Register<GimmickSpring>("GimmickSpring");
+  ComponentRegistry::Register<GimmickGate>("GimmickGate");
+  ComponentRegistry::Register<GimmickButton>("GimmickButton");
+  ComponentRegistry::Register<GimmickWind>("GimmickWind");
   ComponentRegistry::Register<EventPoint>("EventPoint");
   ComponentRegistry::Register<StageProgress>("StageProgress");
   ComponentRegistry::Register<CameraPivot>("CameraPivot");

@@ -11,6 +11,7 @@
 #include "engine/physics/Physics2D.h"
 #include "game/play/Cat.h"
 #include "game/play/EventPoint.h"
+#include "game/play/StageGimmicks.h"
 
 Vector3 Stage::CarStartPosition() const {
   // A template without a start marker starts at its root (Validate says so).
@@ -53,6 +54,9 @@ void Stage::Initialize() {
   _respawnPositions = OrderRespawnPositions(CarStartPosition(), std::move(markers), IsRightward());
 
   if (Collider2D* c = goalCollider.Get()) c->SetEnabled(HasCover());
+
+  for (GimmickHazard* hazard : gameObject()->GetComponentsInChildren<GimmickHazard>())
+    hazard->Initialize([this] { Fail(); });
 }
 
 bool Stage::HasCover() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,15 @@ class Stage : public Behaviour {
   Vector3 GoalPosition() const;
   const std::vector<Vector3>& respawnPositions() const { return _respawnPositions; }
 
-  // Once, right after the stage is created: markers, respawn order, goal mode.
+  // Once, right after the stage is created: markers, respawn order, goal
+  // mode, and the hazards' link to Fail.
   void Initialize();
+  // What a hazard calls when the vehicle touches it (the game flow's fail).
+  void SetFailAction(std::function<void()> action) { failAction_ = std::move(action); }
+  void Fail() {
+    if (failAction_) failAction_();
+  }
+  bool IsRightward() const { return CarStartPosition().x < GoalPosition().x; }
   void BeginPlay() {}
   // The position test for the goal; false while the goal collider is on.
   bool CheckGoal(Vector3 checkPosition) const;
@@ -69,8 +77,8 @@ class Stage : public Behaviour {
   }
 
  private:
-  bool IsRightward() const { return CarStartPosition().x < GoalPosition().x; }
   bool HasCover() const;
 
   std::vector<Vector3> _respawnPositions;
+  std::function<void()> failAction_;
 };

@@ -135,3 +135,54 @@ def write_json(path, doc):
     text = json.dumps(r(doc), indent=1, ensure_ascii=False)
     with open(path, "w", encoding="utf-8") as f:
         f.write(text + "\n")
+
+
+def mirror_x(o):
+    """The document mirrored left to right about its root's origin: positions,
+    outlines, centres, offsets and joint anchors flip their x. The root's own
+    pose is left alone, so the copy stands where the original would."""
+
+    def flip(v):
+        return [-v[0]] + list(v[1:])
+
+    def comp(c):
+        c = dict(c)
+        t = c.get("type")
+        if t == "ShapeRenderer":
+            if "points" in c:
+                c["points"] = [flip(p) for p in c["points"]]
+            if "center" in c:
+                c["center"] = flip(c["center"])
+        elif t in ("PolygonCollider2D", "EdgeCollider2D"):
+            if "points" in c:
+                c["points"] = [flip(p) for p in c["points"]]
+        if t and t.endswith("Collider2D") and "offset" in c:
+            c["offset"] = flip(c["offset"])
+        if t and t.endswith("Joint2D"):
+            for k in ("anchor", "connectedAnchor"):
+                if k in c:
+                    c[k] = flip(c[k])
+        if t == "Cat":
+            c["facing"] = -c.get("facing", 1)
+        return c
+
+    def walk(node, root):
+        node = dict(node)
+        tr = dict(node.get("transform", {}))
+        if not root:
+            if "position" in tr:
+                tr["position"] = flip(tr["position"])
+            if "rotation" in tr:
+                r = tr["rotation"]
+                tr["rotation"] = -r if isinstance(r, (int, float)) else [r[0], r[1], -r[2]] + list(r[3:])
+        if tr:
+            node["transform"] = tr
+        node["components"] = [comp(c) for c in node.get("components", [])]
+        node["children"] = [walk(k, False) for k in node.get("children", [])]
+        if not node["children"]:
+            del node["children"]
+        if not node["components"]:
+            del node["components"]
+        return node
+
+    return walk(o, True)

@@ -15,7 +15,7 @@ CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
 import anims  # noqa: E402
 import skins  # noqa: E402
 import stages  # noqa: E402
-from doc import write_json  # noqa: E402
+from doc import mirror_x, write_json  # noqa: E402
 
 
 def main(argv):
@@ -25,7 +25,10 @@ def main(argv):
         write_json(os.path.join(CONTENT, "Animations", "Goal.controller.json"), anims.goal_controller())
     if "skins" in what:
         for s in skins.SKINS:
-            write_json(os.path.join(CONTENT, "Skins", s["name"] + ".json"), skins.cat(s))
+            cat = skins.cat(s)
+            write_json(os.path.join(CONTENT, "Skins", s["name"] + ".json"), cat)
+            # Leftward courses drive the mirror image.
+            write_json(os.path.join(CONTENT, "Skins", s["name"] + "Left.json"), mirror_x(cat))
             write_json(os.path.join(CONTENT, "SkinIcons", s["name"] + ".json"), skins.icon(s))
     if "stages" in what:
         for st in stages.STAGES:

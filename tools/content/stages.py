@@ -22,6 +22,12 @@ def floor(x0, x1, top, kind="ground"):
     return box(x0, x1, top, DEEP, kind)
 
 
+def flip(pieces):
+    """Pieces mirrored about x = 0: leftward courses are drawn rightward and flipped."""
+    return [Piece([(-x, y) for x, y in reversed(pc.points)], pc.kind, name=pc.name, grass=pc.grass)
+            for pc in pieces]
+
+
 def lip(x0, x1, base, height=1.2):
     """A stone block on a platform's edge that the vehicle drives into and stops at."""
     return box(x0, x1, base + height, base - 0.3, "stone")
@@ -56,16 +62,12 @@ add(Stage("Stage004", "autumn", start=(0, 1.2), goal=(46, 1.5), fail=-8, pieces=
     floor(34, 58, 1.5),
 ], respawns=[(26, 3.7)], seed=4))
 
-# 5. Leftward: the vehicle drives right into a stone lip; strokes carry it
-# left from cup to cup, each ending in a hook so that it lands facing right.
-add(Stage("Stage005", "autumn", start=(-0.5, 1.2), goal=(-15.5, -1.0), fail=-9, pieces=[
-    floor(-2.2, 6, 0),
-    lip(1.5, 3, 0),
-    floor(-9.6, -5.6, -0.5),
-    lip(-6.6, -5.6, -0.5),
-    floor(-30, -13, -1.0),
-    lip(-14, -13, -1.0),
-], seed=5))
+# 5. Leftward: the vehicle faces left; a gap, a step up, a gap down.
+add(Stage("Stage005", "autumn", start=(0, 1.2), goal=(-34, 0.5), fail=-9, pieces=flip([
+    floor(-12, 8, 0),
+    floor(12, 18, 1.5),
+    floor(22, 46, 0.5),
+]), seed=5))
 
 # 6. A gap, a step, and the flag inside a cat house: under its roof the goal
 # counts when the vehicle drives into it.
@@ -92,17 +94,18 @@ add(Stage("Stage008", "beach", start=(0, 1.2), goal=(38, 1.5), fail=-7, pieces=[
     floor(26.6, 50, 1.5),
 ], respawns=[(13, 4.7)], water=True, seed=8))
 
-# 9. Leftward over the sea: three cups, the middle one raised.
-add(Stage("Stage009", "beach", start=(-0.5, 1.2), goal=(-23, 0.5), fail=-7, pieces=[
-    floor(-2.2, 6, 0),
-    lip(1.5, 3, 0),
-    floor(-9.6, -5.6, 1.0),
-    lip(-6.6, -5.6, 1.0),
-    floor(-17, -13, 0),
-    lip(-14, -13, 0),
-    floor(-40, -20.4, 0.5),
-    lip(-21.4, -20.4, 0.5),
-], respawns=[(-8.3, 2.2), (-15.8, 1.2)], water=True, seed=9))
+# 9. Leftward over the sea: two rocky coves that trap a short jump (the
+# vehicle must draw its way out), a checkpoint, then two gaps of open sea
+# whose falls go back to the checkpoint.
+add(Stage("Stage009", "beach", start=(0, 1.2), goal=(-44, 0.5), fail=-7, pieces=flip([
+    floor(-12, 6, 0),
+    floor(6, 10, -2.5),
+    floor(10, 14.5, 1.0),
+    floor(14.5, 18.5, -2.5),
+    floor(18.5, 24, 0),
+    ledge(28, 31, 1.5),
+    floor(35, 56, 0.5),
+]), respawns=[(-21.5, 1.2)], water=True, seed=9))
 
 # 10. Up a snowy gorge on floating ledges; only the last jump reaches the top.
 add(Stage("Stage010", "snow", start=(0, 1.2), goal=(37, 8.0), fail=-8, pieces=[
@@ -142,16 +145,14 @@ add(Stage("Stage013", "dusk", start=(0, 1.2), goal=(53, 6.0), fail=-8, pieces=[
     floor(42, 64, 6.0),
 ], respawns=[(12, 1.2), (21, 3.7), (29.5, 3.2)], seed=13))
 
-# 14. Leftward and upward: onto a high shelf behind the start, then two cups.
-add(Stage("Stage014", "dusk", start=(-0.4, 1.2), goal=(-22, 3.0), fail=-8, pieces=[
-    floor(-2, 6, 0),
-    lip(1.5, 3, 0),
-    floor(-9, -2, 3.0),
-    lip(-5.0, -4.0, 3.0),
-    floor(-16.4, -12.4, 1.5),
-    lip(-13.4, -12.4, 1.5),
-    floor(-40, -19.8, 3.0),
-], respawns=[(-7.0, 4.2), (-15.2, 2.7)], seed=14))
+# 14. Leftward and upward: a wall, a gap to a lower shelf, a gap and a wall.
+add(Stage("Stage014", "dusk", start=(0, 1.2), goal=(-38, 4.0), fail=-8, pieces=flip([
+    floor(-12, 6, 0),
+    floor(6, 13, 3.0),
+    floor(17, 22, 2.0),
+    floor(26, 30, 2.0),
+    floor(30, 50, 4.0),
+]), seed=14))
 
 # 15. The finale: narrow ledges, a high wall, two gaps and the flag in a house.
 add(Stage("Stage015", "dusk", start=(0, 1.2), goal=(53, 2.5), fail=-8, pieces=[

@@ -1,5 +1,6 @@
 #include "tools/stagecheck/StageLint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include "engine/physics/FixedJoint2D.h"
 #include "engine/physics/HingeJoint2D.h"
 #include "engine/physics/Physics2D.h"
+#include "game/play/StageGimmicks.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -141,6 +143,44 @@ std::vector<std::string> LintStage(const std::filesystem::path& contentRoot, con
   if (Animator* a = stage->goalAnimator.Get(); a && !a->controller())
     out.push_back(where + "the goal's animator has no controller");
 
+  // Gimmicks: what each kind needs to work.
+  std::vector<std::string> kinds;
+  auto found = [&kinds](const char* kind) {
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) kinds.push_back(kind);
+  };
+  for (GimmickHazard* h : root->GetComponentsInChildren<GimmickHazard>()) {
+    found("hazard");
+    const Collider2D* c = h->gameObject()->GetComponent<Collider2D>();
+    if (!c || !c->isTrigger()) out.push_back(where + "hazard '" + h->gameObject()->name() + "' has no trigger");
+  }
+  for (MovingPlatform* m : root->GetComponentsInChildren<MovingPlatform>()) {
+    found("moving platform");
+    const Rigidbody2D* b = m->gameObject()->GetComponent<Rigidbody2D>();
+    if (!b || !b->isKinematic())
+      out.push_back(where + "moving platform '" + m->gameObject()->name() + "' has no kinematic body");
+    if (!(MovingPlatform::PathLength(m->points) > 0.0f) || !(m->speed > 0.0f))
+      out.push_back(where + "moving platform '" + m->gameObject()->name() + "' does not move");
+  }
+  for (GimmickSpring* g : root->GetComponentsInChildren<GimmickSpring>()) {
+    found("spring");
+    if (!(g->launchSpeed > 0.0f)) out.push_back(where + "spring '" + g->gameObject()->name() + "' does not launch");
+  }
+  for (HingeJoint2D* j : root->GetComponentsInChildren<HingeJoint2D>()) {
+    found("seesaw");
+    const Rigidbody2D* b = j->gameObject()->GetComponent<Rigidbody2D>();
+    if (!b || b->isKinematic()) out.push_back(where + "seesaw '" + j->gameObject()->name() + "' has no dynamic body");
+  }
+  for (GimmickButton* g : root->GetComponentsInChildren<GimmickButton>()) {
+    found("button and gate");
+    bool any = false;
+    for (const auto& gate : g->gates) any = any || gate.Get();
+    if (!any) out.push_back(where + "button '" + g->gameObject()->name() + "' opens no gate");
+  }
+  for (GimmickWind* w : root->GetComponentsInChildren<GimmickWind>()) {
+    found("wind");
+    if (w->force.sqrMagnitude() <= 0.0f) out.push_back(where + "wind '" + w->gameObject()->name() + "' has no force");
+  }
+
   Physics2D::SetQueriesHitTriggers(hitTriggers);
   for (const LogEntry& e : Log::Recent())
     if (e.level == LogLevel::Error) out.push_back(where + "logged: " + e.text);
@@ -150,8 +190,15 @@ std::vector<std::string> LintStage(const std::filesystem::path& contentRoot, con
     facts->rightward = start.x < goal.x;
     facts->respawnPoints = markers;
     facts->courseLength = std::fabs(goal.x - start.x);
+    facts->gimmicks = kinds;
   }
   return out;
+}
+
+const std::vector<std::string>& GimmickKinds() {
+  static const std::vector<std::string> kinds{"hazard", "moving platform", "spring", "seesaw", "button and gate",
+                                              "wind"};
+  return kinds;
 }
 
 std::vector<std::string> LintSkin(const std::filesystem::path& contentRoot, const std::string& prefabName) {

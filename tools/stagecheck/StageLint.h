@@ -14,7 +14,11 @@ struct StageFacts {
   bool rightward = true;
   int respawnPoints = 0;
   float courseLength = 0.0f;  // |goal x - start x|
+  std::vector<std::string> gimmicks;  // the kinds of gimmick on the course, each once
 };
+
+// The gimmick kinds a stage template can hold, by name.
+const std::vector<std::string>& GimmickKinds();
 
 std::vector<std::string> LintStage(const std::filesystem::path& contentRoot, const std::string& prefabName,
                                    StageFacts* facts = nullptr);

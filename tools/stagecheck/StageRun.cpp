@@ -178,11 +178,14 @@ StageRunResult RunStage(const StageRunOptions& options) {
           result.furthestProgress = std::max(result.furthestProgress, (d.x * p.x + d.y * p.y) / len2);
         }
         result.strokes = c->DrawMoveCount();
+        // A stopped vehicle outside the goal: the attempt has failed.
+        if (c->IsGoaled() && state != GameState::Goal) result.failed = true;
       }
     }
     if (frame % 512 == 0) CollectErrors(result);
     // Screenshots after the goal still need their frames.
-    if (result.goal && options.stopAtGoal && (shots.empty() || shots.rbegin()->first < frame)) break;
+    if ((result.goal || result.failed) && options.stopAtGoal && (shots.empty() || shots.rbegin()->first < frame))
+      break;
   }
   CollectErrors(result);
   GameDataManager::Unload();

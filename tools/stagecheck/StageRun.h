@@ -34,6 +34,7 @@ struct StageRunResult {
   long long goalFrame = 0;             // the frame in which the game entered Goal
   long long frames = 0;                // frames run
   int falls = 0;                       // entries into Respawn
+  bool failed = false;                 // a hazard ended the attempt (the run stops there)
   int strokes = 0;                     // path moves the vehicle started
   float furthestProgress = 0.0f;       // along start -> goal, 1 at the goal
   std::vector<std::string> errors;     // error lines the game logged

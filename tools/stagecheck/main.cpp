@@ -44,8 +44,9 @@ std::string ReadText(const std::string& file) {
 }
 
 void PrintRun(const char* what, const StageRunResult& r) {
-  std::printf("  %-10s goal=%s frame=%lld frames=%lld falls=%d strokes=%d progress=%.2f\n", what,
-              r.goal ? "yes" : "no", r.goalFrame, r.frames, r.falls, r.strokes, r.furthestProgress);
+  std::printf("  %-10s goal=%s frame=%lld frames=%lld falls=%d strokes=%d progress=%.2f%s\n", what,
+              r.goal ? "yes" : "no", r.goalFrame, r.frames, r.falls, r.strokes, r.furthestProgress,
+              r.failed ? " (hazard)" : "");
   if (!r.failure.empty()) std::printf("    failure: %s\n", r.failure.c_str());
   for (const std::string& e : r.errors) std::printf("    error: %s\n", e.c_str());
 }
@@ -188,6 +189,11 @@ int main(int argc, char** argv) {
       }
       std::printf("  %s course of %.1f units, goal by %s, %d respawn points\n", facts.rightward ? "rightward" : "leftward",
                   facts.courseLength, facts.goalByTrigger ? "trigger" : "position", facts.respawnPoints);
+      if (!facts.gimmicks.empty()) {
+        std::string list;
+        for (const std::string& g : facts.gimmicks) list += (list.empty() ? "" : ", ") + g;
+        std::printf("  gimmicks: %s\n", list.c_str());
+      }
     }
     StageRunOptions o;
     o.stage = n;
@@ -201,7 +207,8 @@ int main(int argc, char** argv) {
     }
     const StageRunResult solved = RunStage(o);
     PrintRun("solution", solved);
-    if (!solved.goal || !solved.errors.empty() || !solved.failure.empty()) ok = false;
+    // A solution shows the way: no falls on it.
+    if (!solved.goal || solved.falls > 0 || !solved.errors.empty() || !solved.failure.empty()) ok = false;
     if (n >= 2) {
       o.script = WithoutStrokes(o.script);
       o.maxFrames = ScriptQuitFrame(ReadSolution(content, names[i]));
@@ -215,11 +222,13 @@ int main(int argc, char** argv) {
   std::printf("%d stage(s) failed\n", failures);
   int badSkins = 0;
   if (lint && only.empty()) {
+    // Each skin and its mirror image for leftward courses.
     for (const std::string& s : SkinPrefabNames(content))
-      for (const std::string& p : LintSkin(content, s)) {
-        std::printf("skin lint: %s\n", p.c_str());
-        ++badSkins;
-      }
+      for (const std::string& name : {s, s + "Left"})
+        for (const std::string& p : LintSkin(content, name)) {
+          std::printf("skin lint: %s\n", p.c_str());
+          ++badSkins;
+        }
     std::printf("%d skin problem(s)\n", badSkins);
   }
   return failures || badSkins ? 1 : 0;
