@@ -196,7 +196,9 @@ TEST(GameTables, BuildContentHasTheSkinAndStageTables) {
   EXPECT_GE(unavailable, 1);
 
   auto stages = m->GetBaseDataList<StageData>(Const::StageDataSheet);
-  ASSERT_EQ(stages.size(), 15u);
+  ASSERT_EQ(stages.size(), 30u);
+  // Every skin earned by stages can be earned within the table.
+  EXPECT_LE(lastValue, static_cast<int>(stages.size()));
   for (size_t i = 0; i < stages.size(); ++i) {
     char name[32];
     std::snprintf(name, sizeof name, "Stage%03zu", i + 1);

@@ -114,6 +114,28 @@ TEST_F(StageLintFixture, EachFaultIsReportedNamingTheStage) {
        "respawn point 'R1' (8.00, -0.40) overlaps the terrain"},
       {"goal animator without controller",
        [](json& s) { Child(s, "Goal")["components"][0].erase("controller"); }, "no controller"},
+      {"open pit before a respawn point",
+       [](json& s) {
+         Child(s, "Ground")["transform"]["position"] = {-5, -0.5};
+         Child(s, "Ground")["components"][0]["size"] = {10, 1};
+         s["children"].push_back(json::parse(
+             R"({"name": "Far", "transform": {"position": [19, -0.5]}, "components": [{"type": "BoxCollider2D", "size": [22, 1]}]})"));
+         s["children"].push_back(json::parse(
+             R"({"name": "R1", "transform": {"position": [12, 1.2]}, "components": [{"type": "EventPoint"}]})"));
+       },
+       "a fall at x = 0.25 is open below and would respawn ahead, at x = 12.00"},
+      {"button without a gate",
+       [](json& s) {
+         s["children"].push_back(json::parse(R"({"name": "B", "transform": {"position": [5, 0.2]},
+           "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [1, 0.4]}, {"type": "GimmickButton"}]})"));
+       },
+       "button 'B' opens no gate"},
+      {"moving platform without a kinematic body",
+       [](json& s) {
+         s["children"].push_back(json::parse(R"({"name": "M", "transform": {"position": [5, 3]},
+           "components": [{"type": "BoxCollider2D", "size": [2, 0.4]}, {"type": "MovingPlatform", "points": [[4, 0]]}]})"));
+       },
+       "moving platform 'M' has no kinematic body"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -127,6 +149,24 @@ TEST_F(StageLintFixture, EachFaultIsReportedNamingTheStage) {
     }
     EXPECT_TRUE(found) << "expected '" << c.expected << "' among:" << Join(problems);
   }
+}
+
+// A checkpoint after a pit is sound when the pit holds a hazard: falling
+// there ends the attempt instead of skipping the pit.
+TEST_F(StageLintFixture, HazardPitBeforeARespawnPointPasses) {
+  json stage = SoundStage();
+  Child(stage, "Ground")["transform"]["position"] = {-5, -0.5};
+  Child(stage, "Ground")["components"][0]["size"] = {10, 1};
+  stage["children"].push_back(json::parse(
+      R"({"name": "Far", "transform": {"position": [19, -0.5]}, "components": [{"type": "BoxCollider2D", "size": [22, 1]}]})"));
+  stage["children"].push_back(json::parse(
+      R"({"name": "R1", "transform": {"position": [12, 1.2]}, "components": [{"type": "EventPoint"}]})"));
+  stage["children"].push_back(json::parse(R"({"name": "Lava", "layer": "Ignore Raycast", "transform": {"position": [4, -3]},
+      "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [8.4, 1]}, {"type": "GimmickHazard"}]})"));
+  StageFacts facts;
+  const auto problems = Lint(stage, &facts);
+  EXPECT_TRUE(problems.empty()) << Join(problems);
+  EXPECT_EQ(facts.gimmicks, std::vector<std::string>{"hazard"});
 }
 
 TEST_F(StageLintFixture, RoofOverTheGoalSwitchesToTheTrigger) {

@@ -33,6 +33,10 @@ def main(argv):
     if "stages" in what:
         for st in stages.STAGES:
             write_json(os.path.join(CONTENT, "Stages", st.name + ".json"), st.build())
+        # Composed courses bring their plans.
+        for c in stages.COURSES:
+            with open(os.path.join(HERE, "plans", c.name + ".plan"), "w") as f:
+                f.write("# Written with the course by tools/content/courses.py.\n" + "\n".join(c.plan) + "\n")
     return 0
 
 

@@ -473,6 +473,9 @@ class Stage:
         kids.append(self.goal_obj())
         if self.water:
             kids.append(self.water_obj())
+        extra = getattr(self, "extra", None)
+        if extra:
+            kids.append(obj("Gimmicks", [], extra))
         n = self.name
         return obj(n, [{
             "type": "Stage",

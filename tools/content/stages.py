@@ -7,6 +7,7 @@ degrees. A fall respawns at the first respawn point ahead of the fall (or
 the last one), so the last obstacle of a course always lies beyond the last
 respawn point: driving alone never gets there.
 """
+from courses import Course
 from stagebuild import Piece, Stage, box, ground, ledge
 
 STAGES = []
@@ -53,114 +54,55 @@ add(Stage("Stage003", "meadow", start=(0, 1.2), goal=(38, 1.0), fail=-8, pieces=
     floor(25.5, 50, 1.0),
 ], seed=3))
 
-# 4. Two high steps, a floating ledge, and a checkpoint on the ledge.
-add(Stage("Stage004", "autumn", start=(0, 1.2), goal=(46, 1.5), fail=-8, pieces=[
-    floor(-12, 8, 0),
-    floor(8, 14, 1.5),
-    floor(14, 20, 3.0),
-    ledge(24, 30, 2.5),
-    floor(34, 58, 1.5),
-], respawns=[(26, 3.7)], seed=4))
-
-# 5. Leftward: the vehicle faces left; a gap, a step up, a gap down.
-add(Stage("Stage005", "autumn", start=(0, 1.2), goal=(-34, 0.5), fail=-9, pieces=flip([
-    floor(-12, 8, 0),
-    floor(12, 18, 1.5),
-    floor(22, 46, 0.5),
-]), seed=5))
-
-# 6. A gap, a step, and the flag inside a cat house: under its roof the goal
-# counts when the vehicle drives into it.
-add(Stage("Stage006", "autumn", start=(0, 1.2), goal=(31, 1.0), fail=-8, pieces=[
-    floor(-12, 10, 0),
-    floor(14.5, 21, 0),
-    floor(21, 46, 1.0),
-], house=(26, 36, 1.0, 3.4), trigger_top=2.2, seed=6))
-
-# 7. Island hopping over the sea: four gaps, two checkpoints.
-add(Stage("Stage007", "beach", start=(0, 1.2), goal=(52, 0.5), fail=-7, pieces=[
-    floor(-12, 6, 0),
-    ledge(10, 15, 0.5),
-    floor(19, 27, 0),
-    ledge(31.5, 36, 1.0),
-    floor(40, 64, 0.5),
-], respawns=[(21, 1.2), (33, 2.2)], water=True, seed=7))
-
-# 8. A tall sea cliff, a narrow rock ledge, and a last gap.
-add(Stage("Stage008", "beach", start=(0, 1.2), goal=(38, 1.5), fail=-7, pieces=[
-    floor(-12, 8, 0),
-    floor(8, 16, 3.5),
-    ledge(20, 22.6, 2.5),
-    floor(26.6, 50, 1.5),
-], respawns=[(13, 4.7)], water=True, seed=8))
-
-# 9. Leftward over the sea: two rocky coves that trap a short jump (the
-# vehicle must draw its way out), a checkpoint, then two gaps of open sea
-# whose falls go back to the checkpoint.
-add(Stage("Stage009", "beach", start=(0, 1.2), goal=(-44, 0.5), fail=-7, pieces=flip([
-    floor(-12, 6, 0),
-    floor(6, 10, -2.5),
-    floor(10, 14.5, 1.0),
-    floor(14.5, 18.5, -2.5),
-    floor(18.5, 24, 0),
-    ledge(28, 31, 1.5),
-    floor(35, 56, 0.5),
-]), respawns=[(-21.5, 1.2)], water=True, seed=9))
-
-# 10. Up a snowy gorge on floating ledges; only the last jump reaches the top.
-add(Stage("Stage010", "snow", start=(0, 1.2), goal=(37, 8.0), fail=-8, pieces=[
-    floor(-12, 6, 0),
-    ledge(8, 12, 2.5),
-    ledge(14.5, 18.5, 5.0),
-    ledge(21, 25, 7.0),
-    floor(27.5, 48, 8.0),
-], respawns=[(9.5, 3.7), (16, 6.2)], seed=10))
-
-# 11. Five narrow ledges at different heights: land and draw again at once.
-add(Stage("Stage011", "snow", start=(0, 1.2), goal=(41, 1.0), fail=-8, pieces=[
-    floor(-12, 5, 0),
-    ledge(8, 10.4, 0.5),
-    ledge(13.6, 16.0, 1.5),
-    ledge(19.2, 21.6, 0.5),
-    ledge(24.6, 27.0, 2.0),
-    floor(30.4, 52, 1.0),
-], respawns=[(14.6, 2.7), (25.6, 3.2)], seed=11))
-
-# 12. A wall, a narrow ledge over the gap, and a snowy cat house at the top
-# that holds the flag.
-add(Stage("Stage012", "snow", start=(0, 1.2), goal=(33, 3.0), fail=-8, pieces=[
-    floor(-12, 8, 0),
-    floor(8, 15, 3.0),
-    ledge(18.4, 20.8, 4.0),
-    floor(24, 46, 3.0),
-], house=(28, 38, 3.0, 3.4), respawns=[(12.5, 4.2)], trigger_top=2.2, seed=12))
-
-# 13. A long evening run: gap, wall, two gaps around a narrow ledge, a wall.
-add(Stage("Stage013", "dusk", start=(0, 1.2), goal=(53, 6.0), fail=-8, pieces=[
-    floor(-12, 6, 0),
-    floor(10, 16, 0),
-    floor(16, 24, 2.5),
-    ledge(28.5, 31, 2.0),
-    floor(35, 42, 3.5),
-    floor(42, 64, 6.0),
-], respawns=[(12, 1.2), (21, 3.7), (29.5, 3.2)], seed=13))
-
-# 14. Leftward and upward: a wall, a gap to a lower shelf, a gap and a wall.
-add(Stage("Stage014", "dusk", start=(0, 1.2), goal=(-38, 4.0), fail=-8, pieces=flip([
-    floor(-12, 6, 0),
-    floor(6, 13, 3.0),
-    floor(17, 22, 2.0),
-    floor(26, 30, 2.0),
-    floor(30, 50, 4.0),
-]), seed=14))
-
-# 15. The finale: narrow ledges, a high wall, two gaps and the flag in a house.
-add(Stage("Stage015", "dusk", start=(0, 1.2), goal=(53, 2.5), fail=-8, pieces=[
-    floor(-12, 5, 0),
-    ledge(8, 10.4, 1.0),
-    ledge(13.6, 15.8, 2.5),
-    floor(18.8, 30, 4.5),
-    ledge(33.8, 36, 3.5),
-    floor(39.6, 64, 2.5),
-], house=(48, 58, 2.5, 3.5), respawns=[(9.2, 2.2), (25, 5.7), (34.9, 4.7)],
-   trigger_top=2.2, seed=15))
+# From stage 4 on the courses are composed of segments (courses.py): every
+# pit before a checkpoint holds water or lava that ends the attempt, so a fall
+# is never a way forward, and the gaps are wider than a short stroke reaches.
+G = 7.7
+COURSES = [
+    # 4-6: one wide gap and a step or a wall.
+    Course("Stage004", "autumn", [("plat", 3), ("wall", 1.5), ("gap", G, 0)], seed=4),
+    Course("Stage005", "autumn", [("gap", G, 1.0), ("wall", 2.0)], leftward=True, seed=5),
+    Course("Stage006", "autumn", [("gap", G, 0), ("wall", 2.5)], seed=6, house=True),
+    # 7-9: the sea.
+    Course("Stage007", "beach", [("gap", G, 0), ("ledge", 3, 2.4, 3, 0.5, 0)], seed=7),
+    Course("Stage008", "beach", [("wall", 3.5), ("gap", G, -1.0)], seed=8),
+    Course("Stage009", "beach", [("gap", G, 0), ("checkpoint",), ("gap", 4, 0), ("gap", 4, 0.5)],
+           leftward=True, seed=9),
+    # 10-12: snow.
+    Course("Stage010", "snow", [("wall", 2.5), ("wall", 2.5), ("gap", G, 1.0)], seed=10),
+    Course("Stage011", "snow", [("ledge", 3, 2.4, 3.2, 0.5, 1.0), ("gap", G, 0)], seed=11),
+    Course("Stage012", "snow", [("wall", 3.0), ("gap", G, -0.5)], seed=12, house=True),
+    # 13-15: dusk.
+    Course("Stage013", "dusk", [("gap", G, 0), ("wall", 2.5), ("checkpoint",), ("gap", 4.5, 0), ("wall", 2.0)],
+           seed=13),
+    Course("Stage014", "dusk", [("wall", 3.0), ("gap", G, -1.0), ("wall", 2.5)], leftward=True, seed=14),
+    Course("Stage015", "dusk", [("ledge", 3, 2.2, 3, 1.0, 2.0), ("wall", 2.5), ("gap", G, 0)], seed=15,
+           house=True),
+    # 16-20: one gimmick each.
+    Course("Stage016", "meadow", [("wall", 2.0), ("spring", 4.0), ("gap", G, 0)], seed=16),
+    Course("Stage017", "meadow", [("gap", G, 0), ("lift", 4.5)], seed=17),
+    Course("Stage018", "beach", [("seesaw", 8), ("gap", G, 0)], leftward=True, seed=18),
+    Course("Stage019", "autumn", [("gate",), ("gap", G, 0)], seed=19),
+    Course("Stage020", "snow", [("wind", 4.0), ("gap", G, 0.5)], seed=20),
+    # 21-25: gimmicks together, over lava.
+    Course("Stage021", "volcano", [("gap", G, 0), ("spring", 4.0), ("gap", G, -1.0)], hazard="lava", seed=21),
+    Course("Stage022", "volcano", [("lift", 4.0), ("gap", G, 0), ("wall", 2.5)], hazard="lava", leftward=True,
+           seed=22),
+    Course("Stage023", "dusk", [("seesaw", 8), ("wall", 3.0), ("gap", G, 0)], seed=23),
+    Course("Stage024", "volcano", [("gate",), ("wind", 4.0), ("gap", G, 0)], hazard="lava", seed=24),
+    Course("Stage025", "snow", [("ledge", 3, 2.4, 3, 1.0, 0.5), ("lift", 4.0), ("gap", G, 0)], leftward=True,
+           seed=25),
+    # 26-30: long runs with a checkpoint.
+    Course("Stage026", "beach", [("gap", G, 1.0), ("spring", 4.0), ("seesaw", 8), ("checkpoint",), ("gap", 4.5, 0)],
+           seed=26),
+    Course("Stage027", "volcano", [("wall", 3.0), ("gap", G, 0), ("gate",), ("checkpoint",), ("gap", 4, 0),
+                                   ("wall", 2.0)], hazard="lava", seed=27),
+    Course("Stage028", "meadow", [("wind", 4.0), ("ledge", 3, 2.2, 3, 0.5, 1.0), ("gap", G, 0)], leftward=True,
+           seed=28),
+    Course("Stage029", "dusk", [("gap", G, 0.5), ("lift", 4.0), ("seesaw", 8), ("wall", 3.0), ("checkpoint",),
+                                ("gap", 5, 0)], seed=29),
+    Course("Stage030", "volcano", [("ledge", 3, 2.2, 3, 1.0, 0.5), ("spring", 4.0), ("gap", G, -1.0), ("gate",),
+                                   ("wall", 2.5)], hazard="lava", seed=30, house=True),
+]
+for c in COURSES:
+    add(c.build())

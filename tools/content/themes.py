@@ -36,4 +36,11 @@ THEMES = {
         "grass": "#8fd6a8", "grassInk": "#4f9a78", "flower": "#ffd36e", "flower2": "#ff9ad5",
         "tree": "#3d6f6a", "trunk": "#3b2f45", "cloud": "#f7c6d6",
     },
+    "volcano": {
+        "skyTop": "#3a1f2e", "skyBottom": "#e0794a", "sun": "#ffd08a",
+        "far": "#6e3b3b", "mid": "#4f2c30", "near": "#3b2226",
+        "soil": "#5a4a48", "soilDeep": "#3a2e2e", "rock": "#2e2424", "ink": "#1a1212",
+        "grass": "#8a8f6a", "grassInk": "#55583e", "flower": "#ff9a3c", "flower2": "#ffd36e",
+        "tree": "#4a5a3a", "trunk": "#2e2420", "cloud": "#b9a3a0",
+    },
 }

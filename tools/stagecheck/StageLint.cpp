@@ -143,6 +143,42 @@ std::vector<std::string> LintStage(const std::filesystem::path& contentRoot, con
   if (Animator* a = stage->goalAnimator.Get(); a && !a->controller())
     out.push_back(where + "the goal's animator has no controller");
 
+  // A fall respawns at the first point ahead of it: an open drop (nothing
+  // but the fail height below) before the last respawn point would put the
+  // vehicle past whatever it fell at. Hazards below count as covered.
+  {
+    const auto& points = stage->respawnPositions();
+    if (points.size() > 1) {
+      const bool right = start.x < goal.x;
+      const float last = points.back().x;
+      const int solid = LayerMask::GetMask({"Default", "Ignore Raycast"});
+      Physics2D::SetQueriesHitTriggers(true);
+      const float top = std::max(start.y, goal.y) + 60.0f;
+      for (float x = start.x; right ? x < last : x > last; x += right ? 0.25f : -0.25f) {
+        bool covered = false;
+        for (const RaycastHit2D& h : Physics2D::RaycastAll(Vector2(x, top), Vector2::down(), top - fail, solid)) {
+          const Collider2D* c = h.collider.Get();
+          if (!c) continue;
+          // Moving things leave the place they stand on now.
+          const GimmickParent* g = GimmickParent::FindOn(c->gameObject());
+          if (dynamic_cast<const MovingPlatform*>(g) || dynamic_cast<const GimmickGate*>(g)) continue;
+          if (!c->isTrigger() || dynamic_cast<const GimmickHazard*>(g)) {
+            covered = true;
+            break;
+          }
+        }
+        if (!covered) {
+          char buf[160];
+          std::snprintf(buf, sizeof buf, "a fall at x = %.2f is open below and would respawn ahead, at x = %.2f", x,
+                        Stage::ChooseRespawnPosition(points, right, x).x);
+          out.push_back(where + buf);
+          break;
+        }
+      }
+      Physics2D::SetQueriesHitTriggers(false);
+    }
+  }
+
   // Gimmicks: what each kind needs to work.
   std::vector<std::string> kinds;
   auto found = [&kinds](const char* kind) {

@@ -148,6 +148,8 @@ StageRunResult RunStage(const StageRunOptions& options) {
   std::map<long long, std::filesystem::path> shots(options.screenshots.begin(), options.screenshots.end());
 
   GameState last = GameState::None;
+  float bestProgress = -1e9f;
+  long long bestFrame = 0;
   for (long long frame = 1; frame <= limit && !engine.quitRequested(); ++frame) {
     if (render) {
       auto it = shots.find(frame);
@@ -183,6 +185,13 @@ StageRunResult RunStage(const StageRunOptions& options) {
       }
     }
     if (frame % 512 == 0) CollectErrors(result);
+    if (result.furthestProgress > bestProgress + 0.005f) {
+      bestProgress = result.furthestProgress;
+      bestFrame = frame;
+    }
+    if (options.stallFrames > 0 && shots.empty() &&
+        frame - std::max(bestFrame, options.stallAfter) > options.stallFrames)
+      break;
     // Screenshots after the goal still need their frames.
     if ((result.goal || result.failed) && options.stopAtGoal && (shots.empty() || shots.rbegin()->first < frame))
       break;

@@ -19,6 +19,8 @@ struct StageRunOptions {
   long long maxFrames = 0;             // 0: the script's "quit" frame, else 3600
   std::filesystem::path contentRoot;   // empty: PATHPAW_CONTENT_DIR
   bool stopAtGoal = true;              // end the run at the goal (else at the limit)
+  long long stallFrames = 0;           // >0: end the run when progress has not grown for this long
+  long long stallAfter = 0;            // ... counted from this frame at the earliest
   // Rendered frames written as PNG files: (frame number, file).
   std::vector<std::pair<long long, std::filesystem::path>> screenshots;
   int width = 540;                     // the screen, rendered or not

@@ -6,12 +6,14 @@
 //   stagecheck [--content DIR] [--stage N]... [--no-lint] [-v]
 //   stagecheck --run N --script FILE [--frames F] [--shot FRAME:FILE]... [--width W --height H]
 //   stagecheck --solve N --plan FILE [--out FILE]
+//   stagecheck --sweep [--stage N]...      the simple strategies must not win (stage 4 on)
 //   stagecheck --icons DIR [--icon-size N] [--sheet FILE]
 //   stagecheck --lint-skins NAME...
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "tools/stagecheck/StagePlanner.h"
 #include "tools/stagecheck/SkinIcons.h"
 #include "tools/stagecheck/StageRun.h"
+#include "tools/stagecheck/StageSweep.h"
 #include "tools/stagecheck/StageTable.h"
 
 namespace {
@@ -30,6 +33,7 @@ int Usage() {
                "       stagecheck [--content DIR] --run N --script FILE [--frames F] [--skin ID]\n"
                "                  [--shot FRAME:FILE]... [--width W] [--height H] [--keep-going]\n"
                "       stagecheck [--content DIR] --solve N --plan FILE [--out FILE]\n"
+               "       stagecheck [--content DIR] --sweep [--stage N]...\n"
                "       stagecheck [--content DIR] --icons DIR [--icon-size N] [--sheet FILE]\n"
                "       stagecheck [--content DIR] --lint-skins NAME...\n");
   return 2;
@@ -55,7 +59,7 @@ void PrintRun(const char* what, const StageRunResult& r) {
 int main(int argc, char** argv) {
   std::filesystem::path content = DefaultContentRoot();
   std::vector<int> only;
-  bool lint = true, verbose = false, keepGoing = false;
+  bool lint = true, verbose = false, keepGoing = false, sweep = false;
   int run = 0, skin = 1, width = 540, height = 960;
   long long frames = 0;
   std::string script;
@@ -76,6 +80,7 @@ int main(int argc, char** argv) {
       if (a == "--content") content = next();
       else if (a == "--stage") only.push_back(std::stoi(next()));
       else if (a == "--no-lint") lint = false;
+      else if (a == "--sweep") sweep = true;
       else if (a == "-v") verbose = true;
       else if (a == "--run") run = std::stoi(next());
       else if (a == "--script") script = next();
@@ -175,7 +180,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "stagecheck: %s\n", e.what());
     return 2;
   }
+  if (sweep) {
+    int won = 0;
+    for (size_t i = 3; i < names.size(); ++i) {
+      const int n = static_cast<int>(i) + 1;
+      if (!only.empty() && std::find(only.begin(), only.end(), n) == only.end()) continue;
+      const SweepReport r = SweepStage(content, n, names[i]);
+      std::printf("stage %d %s: %d tries, %zu won\n", n, names[i].c_str(), r.runs, r.wins.size());
+      if (!r.failure.empty()) {
+        std::printf("  failure: %s\n", r.failure.c_str());
+        ++won;
+      }
+      for (const SweepWin& w : r.wins)
+        std::printf("  won by %s from frame %lld (goal at %lld, %d falls)\n", w.strategy.c_str(), w.firstStrokeFrame,
+                    w.goalFrame, w.falls);
+      if (!r.wins.empty()) ++won;
+    }
+    std::printf("%d stage(s) won by a simple strategy\n", won);
+    return won ? 1 : 0;
+  }
+
   int failures = 0;
+  std::map<std::string, int> gimmickStages;
   for (size_t i = 0; i < names.size(); ++i) {
     const int n = static_cast<int>(i) + 1;
     if (!only.empty() && std::find(only.begin(), only.end(), n) == only.end()) continue;
@@ -189,6 +215,7 @@ int main(int argc, char** argv) {
       }
       std::printf("  %s course of %.1f units, goal by %s, %d respawn points\n", facts.rightward ? "rightward" : "leftward",
                   facts.courseLength, facts.goalByTrigger ? "trigger" : "position", facts.respawnPoints);
+      for (const std::string& g : facts.gimmicks) ++gimmickStages[g];
       if (!facts.gimmicks.empty()) {
         std::string list;
         for (const std::string& g : facts.gimmicks) list += (list.empty() ? "" : ", ") + g;
@@ -220,6 +247,14 @@ int main(int argc, char** argv) {
     if (!ok) ++failures;
   }
   std::printf("%d stage(s) failed\n", failures);
+  // Every kind of gimmick is met more than once.
+  if (lint && only.empty()) {
+    for (const std::string& kind : GimmickKinds()) {
+      const int n = gimmickStages[kind];
+      std::printf("%s in %d stage(s)%s\n", kind.c_str(), n, n >= 2 ? "" : ": FAILED, fewer than 2");
+      if (n < 2) ++failures;
+    }
+  }
   int badSkins = 0;
   if (lint && only.empty()) {
     // Each skin and its mirror image for leftward courses.
