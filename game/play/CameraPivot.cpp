@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 
@@ -24,6 +25,21 @@ void CameraPivot::Awake() {
 
 void CameraPivot::LateUpdate() { ApplySize(); }
 
+Vector3 CameraPivot::CameraOffset() const {
+  const float extra = OrthographicSize() - sizeMagnification * size;
+  return baseOffset_ + Vector3(courseDirection_ * lookAhead, std::clamp(groundBias, 0.0f, 1.0f) * extra, 0.0f);
+}
+
 void CameraPivot::ApplySize() {
-  if (Camera* cam = mainCamera.Get()) cam->orthographicSize = OrthographicSize();
+  Camera* cam = mainCamera.Get();
+  if (!cam) return;
+  cam->orthographicSize = OrthographicSize();
+  // A camera on the pivot itself follows the pivot exactly.
+  Transform* t = cam->transform();
+  if (t == transform()) return;
+  if (!hasBase_) {
+    baseOffset_ = t->localPosition();
+    hasBase_ = true;
+  }
+  t->SetLocalPosition(CameraOffset());
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 
 class Camera;
 
@@ -13,6 +14,12 @@ class CameraPivot : public Behaviour {
   Ref<Camera> mainCamera;
   float narrowSizeMagnification = 1.0f;  // computed at creation on narrow screens
   float sizeMagnification = 1.0f;
+  // Framing, for a camera hanging below the pivot: it leads toward the goal
+  // by lookAhead units, and on screens taller than the reference it shows
+  // groundBias (0..1) of the extra height above the course instead of half
+  // above and half below, so less empty ground fills the bottom.
+  float lookAhead = 0.0f;
+  float groundBias = 0.0f;
 
   // long side / short side above 161 : 90.
   static constexpr float NarrowRatio = 1.7888889f;
@@ -28,6 +35,10 @@ class CameraPivot : public Behaviour {
   void ChangeSize(float newSize) { size = newSize; }
   // The size the camera gets.
   float OrthographicSize() const { return sizeMagnification * (narrowSizeMagnification * size); }
+  // +1 for a course that runs right, -1 for one that runs left.
+  void SetCourseDirection(float direction) { courseDirection_ = direction < 0.0f ? -1.0f : 1.0f; }
+  // The camera's place below the pivot, framing applied.
+  Vector3 CameraOffset() const;
 
   void Awake() override;
   void LateUpdate() override;
@@ -38,9 +49,15 @@ class CameraPivot : public Behaviour {
     f.Add("mainCamera", &CameraPivot::mainCamera);
     f.Add("narrowSizeMagnification", &CameraPivot::narrowSizeMagnification);
     f.Add("sizeMagnification", &CameraPivot::sizeMagnification);
+    f.Add("lookAhead", &CameraPivot::lookAhead);
+    f.Add("groundBias", &CameraPivot::groundBias);
     f.Method("ChangeSize", &CameraPivot::ChangeSize);
   }
 
  private:
   void ApplySize();
+
+  float courseDirection_ = 1.0f;
+  Vector3 baseOffset_;
+  bool hasBase_ = false;
 };

@@ -281,6 +281,7 @@ void GameManager::LoadStage() {
   }
   stage_ = Instantiate(tmpl);
   stage_->Initialize();
+  if (CameraPivot* p = cameraPivot.Get()) p->SetCourseDirection(stage_->IsRightward() ? 1.0f : -1.0f);
   // A hazard ends the attempt; only while it runs.
   stage_->SetFailAction([this] {
     if (gameState_ == GameState::InGame) Fail();

@@ -35,11 +35,13 @@ namespace {
 // A data folder of the run's own, so that no saved record leaks in or out.
 class TempDataFolder {
  public:
-  TempDataFolder() {
+  // Given a folder, it is used and kept; else a fresh one is made and removed.
+  explicit TempDataFolder(const std::filesystem::path& given) : keep_(!given.empty()) {
     static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("pathpaw-stagecheck-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
+    path_ = keep_ ? given
+                  : std::filesystem::temp_directory_path() /
+                        ("pathpaw-stagecheck-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
+    if (!keep_) std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
     if (const char* old = std::getenv("PATHPAW_DATA_DIR")) previous_ = old;
     setenv("PATHPAW_DATA_DIR", path_.c_str(), 1);
@@ -50,10 +52,11 @@ class TempDataFolder {
     else
       unsetenv("PATHPAW_DATA_DIR");
     std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
+    if (!keep_) std::filesystem::remove_all(path_, ec);
   }
 
  private:
+  bool keep_;
   std::filesystem::path path_;
   std::optional<std::string> previous_;
 };
@@ -82,7 +85,7 @@ long long ScriptQuitFrame(const std::string& script) {
 
 StageRunResult RunStage(const StageRunOptions& options) {
   StageRunResult result;
-  TempDataFolder data;
+  TempDataFolder data(options.dataDir);
   // Process-wide state another run may have left behind: the record and
   // the storage caches, as a new process would find them.
   GameDataManager::Unload();

@@ -18,6 +18,7 @@ struct StageRunOptions {
   std::string scriptOrigin = "input script";
   long long maxFrames = 0;             // 0: the script's "quit" frame, else 3600
   std::filesystem::path contentRoot;   // empty: PATHPAW_CONTENT_DIR
+  std::filesystem::path dataDir;       // the saved data's folder; empty: a fresh one of the run's own
   bool stopAtGoal = true;              // end the run at the goal (else at the limit)
   long long stallFrames = 0;           // >0: end the run when progress has not grown for this long
   long long stallAfter = 0;            // ... counted from this frame at the earliest

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Takes the play screenshots under docs/play/ from the recorded solutions,
 # headless, at 1080 x 1920: the vehicle driving, stretched across a gap,
-# several stages, and all the skins.
+# a stage of every theme with its gimmick, and all the skins.
 #   tools/stagecheck/docs-screenshots.sh [BUILD_DIR]   (default build/content)
 set -e
 repo=$(cd "$(dirname "$0")/../.." && pwd)
@@ -20,10 +20,18 @@ shot() {  # stage frame file
 
 shot 1 150 driving.png &
 shot 2 562 stretched-over-gap.png &
-shot 6 760 stage06-cat-house.png &
-shot 9 400 stage09-leftward.png &
-shot 10 540 stage10-snow-ledges.png &
-shot 13 830 stage13-dusk.png &
+shot 6 740 stage06-cat-house.png &
+shot 9 300 stage09-leftward.png &
+wait
+# One stage per theme, each showing a gimmick.
+shot 16 420 stage16-meadow-spring.png &
+shot 17 520 stage17-meadow-lift.png &
+shot 18 300 stage18-beach-seesaw-leftward.png &
+shot 19 480 stage19-autumn-button-bridge.png &
+wait
+shot 20 260 stage20-snow-wind.png &
+shot 21 230 stage21-volcano-lava.png &
+shot 23 400 stage23-dusk-seesaw.png &
 wait
 "$tool" --icons "$(mktemp -d)" --icon-size 256 --sheet "$out/skins.png" > /dev/null
 ls "$out"
