@@ -18,6 +18,7 @@ shot() {  # stage frame file
     --width 1080 --height 1920 --shot "$2:$out/$3" > /dev/null
 }
 
+shot 1 75 stage01-hint.png &
 shot 1 150 driving.png &
 shot 2 562 stretched-over-gap.png &
 shot 6 740 stage06-cat-house.png &
