@@ -19,11 +19,15 @@ def stretch(inset=(0, 0)):
     return rt((0, 0), (1, 1), size=inset)
 
 
-def text(name, s, size, color="#FFFFFF", t=None, bold=True, shadow=True):
+def text(name, s, size, color="#FFFFFF", t=None, bold=True, shadow=True, outline=0):
     comps = [{"type": "Text", "text": s, "fontSize": size, "color": color, "alignment": "MiddleCenter",
               "fontStyle": "Bold" if bold else "Normal", "raycastTarget": False,
               "horizontalOverflow": "Overflow", "verticalOverflow": "Overflow"}]
-    if shadow:
+    if outline:
+        # Legible over white clouds and bright skies alike.
+        comps.append({"type": "Outline", "effectColor": "#2B1D3ACC", "effectDistance": [outline, -outline]})
+        comps.append({"type": "Shadow", "effectColor": "#00000066", "effectDistance": [outline + 2, -(outline + 4)]})
+    elif shadow:
         comps.append({"type": "Shadow", "effectColor": "#00000055", "effectDistance": [3, -4]})
     return {"name": name, "transform": t or rt(), "components": comps}
 
@@ -40,23 +44,46 @@ def image(name, color, t, raycast=True, children=None, active=True, filled=False
     return o
 
 
-def button(path, name, label, t, method, color="#FF8A3D", active=True, size=64):
+def button(path, name, label, t, method, color="#FF8A3D", active=True, size=64, outline=0):
     return {"name": name, "active": active, "transform": t,
             "components": [{"type": "Image", "color": color},
                            {"type": "Button", "targetGraphic": {"ref": path + "/" + name, "component": "Image"},
                             "onClick": [{"target": GM, "method": method}] if method else []}],
-            "children": [text("Label", label, size, t=stretch())]}
+            "children": [text("Label", label, size, t=stretch(), outline=outline)]}
+
+
+# The solid base of the controls over the course, and of the progress bar.
+BASE = "#3B2F5CE6"
+
+
+def stroke_hint():
+    """Stage 1's hint: a hand drawing a sample stroke with a dotted trail; lets taps through."""
+    path = SAFE + "/StrokeHint"
+    dots = [{"name": "Dot%d" % i, "transform": rt(size=(24, 24)),
+             "components": [{"type": "Image", "color": "#FFFFFFD9", "raycastTarget": False}]} for i in range(12)]
+    hand = {"name": "Hand", "transform": rt(size=(170, 170), pivot=(0.42, 0.97)),
+            "components": [{"type": "Text", "text": "☝", "fontSize": 150, "color": "#2B1D3A",
+                            "alignment": "UpperCenter", "raycastTarget": False, "horizontalOverflow": "Overflow",
+                            "verticalOverflow": "Overflow"},
+                           {"type": "Outline", "effectColor": "#FFFFFFF2", "effectDistance": [4, -4]},
+                           {"type": "Shadow", "effectColor": "#00000055", "effectDistance": [6, -8]}]}
+    return {"name": "StrokeHint", "transform": stretch(),
+            "components": [{"type": "FirstStrokeHint", "hand": {"ref": path + "/Hand", "component": "RectTransform"},
+                            "dots": [{"ref": path + "/Dot%d" % i, "component": "RectTransform"} for i in range(12)],
+                            "path": [[-200, -260], [-110, -140], [0, -80], [120, -90], [240, -160], [330, -270]],
+                            "drawTime": 1.6, "holdTime": 0.9, "stage": 1}],
+            "children": dots + [hand]}
 
 
 def ui():
     header = {"name": "Header", "transform": rt((0, 1), (1, 1), (0, -40), (0, 220), (0.5, 1)), "children": [
-        text("StageCaption", "STAGE", 44, t=rt((0.5, 1), None, (0, -10), (400, 60), (0.5, 1))),
-        text("StageNumber", "1", 110, t=rt((0.5, 1), None, (0, -60), (400, 130), (0.5, 1)))]}
+        text("StageCaption", "STAGE", 44, t=rt((0.5, 1), None, (0, -10), (400, 60), (0.5, 1)), outline=3),
+        text("StageNumber", "1", 110, t=rt((0.5, 1), None, (0, -60), (400, 130), (0.5, 1)), outline=5)]}
     progress = {"name": "Progress", "transform": rt((0.5, 1), None, (0, -270), (760, 34), (0.5, 1)),
                 "components": [{"type": "StageProgress", "enabled": False,
                                 "progressImage": {"ref": SAFE + "/Progress/Fill", "component": "Image"}}],
                 "children": [
-                    image("Back", "#FFFFFF66", stretch(), raycast=False),
+                    image("Back", "#3B2F5CB3", stretch(), raycast=False),
                     image("Fill", "#FFD23F", stretch((-8, -8)), raycast=False, filled=True),
                     text("StartFlag", "●", 40, t=rt((0, 0.5), None, (-30, 0), (40, 40)), shadow=False),
                     text("GoalFlag", "★", 52, "#FFD23F", t=rt((1, 0.5), None, (34, 0), (60, 60)))]}
@@ -91,11 +118,11 @@ def ui():
         button(SAFE + "/Result", "RewardSkinButton", "GET NEW SKIN!", rt((0.5, 0.5), None, (0, -330), (640, 160)),
                "OnNextStage", color="#00B894", active=False, size=60)])
     safe = {"name": "SafeArea", "transform": stretch(), "components": [{"type": "SafeArea"}], "children": [
-        draw_area, header, progress, title,
+        draw_area, stroke_hint(), header, progress, title,
         button(SAFE, "RetryButton", "↻", rt((0, 1), None, (40, -40), (130, 130), (0, 1)), "OnReset",
-               color="#FFFFFF55", size=80),
+               color=BASE, size=80, outline=2),
         button(SAFE, "SkipButton", "SKIP", rt((1, 1), None, (-40, -40), (170, 110), (1, 1)), "OnSkipStage",
-               color="#FFFFFF55", size=44),
+               color=BASE, size=44, outline=2),
         button(SAFE, "SkinListButton", "SKINS", rt((0.5, 0), None, (0, 140), (420, 140), (0.5, 0)), None,
                color="#6C5CE7"),
         result]}
@@ -151,8 +178,10 @@ def debug_option():
 def scene():
     camera = {"name": "CameraPivot",
               "components": [{"type": "CameraPivot", "size": 9.6, "sizeMagnification": 1,
-                              "mainCamera": {"ref": "CameraPivot/Main Camera", "component": "Camera"}}],
-              "children": [{"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 1.5, -10]},
+                              "mainCamera": {"ref": "CameraPivot/Main Camera", "component": "Camera"},
+                              # Lead toward the goal; tall screens show more sky, not more ground.
+                              "lookAhead": 2.2, "groundBias": 0.7}],
+              "children": [{"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 3.0, -10]},
                             "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 9.6,
                                             "backgroundColor": "#8FD3F4", "clearFlags": "SolidColor"}]}]}
     gm = {"name": "GameManager", "components": [{
