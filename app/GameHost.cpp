@@ -12,9 +12,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UIModule.h"
 #include "game/data/DataModule.h"
+#include "game/play/DebugOption.h"
 #include "game/play/GameFlowComponents.h"
 #include "game/play/PlayComponents.h"
 #include "game/services/ServicesModule.h"
+#include "game/services/TimeValidator.h"
 #include "game/shell/InitializeAppSettings.h"
 #include "game/shell/ShellModule.h"
 #include "game/skins/SkinsModule.h"
@@ -30,6 +32,7 @@ void RegisterAllModules() {
   RegisterSkinsComponents();
   RegisterPlayComponents();
   RegisterGameFlowComponents();
+  DebugOptionManager::AddLine("time check", TimeValidator::DebugLine);
 }
 
 GameHost::GameHost(const GameHostOptions& options) {

@@ -355,6 +355,7 @@ void RenderSystem::Render() {
   GraphicsDevice::CheckError("end of frame");
   window_->Swap();
   EndFrameFence();
+  ++presentedFrames_;
 }
 
 void RenderSystem::EndOfFrame() {

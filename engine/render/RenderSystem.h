@@ -70,6 +70,8 @@ class RenderSystem : public EngineSystem {
 
   // Counters of the last rendered frame.
   const RenderStats& lastFrameStats() const { return lastStats_; }
+  // Frames that have reached the window so far.
+  long long presentedFrames() const { return presentedFrames_; }
 
   // At most one frame is in flight: each frame ends with a fence, and the
   // next one waits for it before its first upload. Without the wait a
@@ -105,6 +107,7 @@ class RenderSystem : public EngineSystem {
   FrameImage captured_;
   std::vector<std::filesystem::path> screenshots_;
   RenderStats lastStats_;
+  long long presentedFrames_ = 0;
   std::chrono::steady_clock::time_point lastFrameEnd_;
   float dpi_ = 96.0f;
   void* frameFence_ = nullptr;  // GLsync of the last frame, until waited for

@@ -1,6 +1,7 @@
 #include "engine/render/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 struct ScreenState {
@@ -73,8 +74,16 @@ void Screen::SetOrientation(ScreenOrientation o) { S().orientation = o; }
 
 void Screen::SetNativeSize(int w, int h, float dpi) {
   auto& s = S();
-  s.nativeW = std::max(w, 1);
-  s.nativeH = std::max(h, 1);
+  w = std::max(w, 1);
+  h = std::max(h, 1);
+  // A resized window keeps the render scale, not the render size, so the
+  // stretched frame keeps the window's shape.
+  if (s.requestedW > 0 && (w != s.nativeW || h != s.nativeH)) {
+    s.requestedW = std::max(1, static_cast<int>(std::lround(static_cast<double>(s.requestedW) * w / s.nativeW)));
+    s.requestedH = std::max(1, static_cast<int>(std::lround(static_cast<double>(s.requestedH) * h / s.nativeH)));
+  }
+  s.nativeW = w;
+  s.nativeH = h;
   if (dpi > 0.0f) s.dpi = dpi;
   if (s.requestedW == s.nativeW && s.requestedH == s.nativeH) s.requestedW = s.requestedH = 0;
 }

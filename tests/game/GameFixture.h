@@ -16,6 +16,7 @@
 #include "game/data/LocalCacheManager.h"
 #include "game/data/VeltaStorageManager.h"
 #include "game/play/GameManager.h"
+#include "game/services/ResolutionAdjustment.h"
 
 // Events queued by a test, one frame's worth per Poll.
 class QueuedInput : public InputSource {
@@ -57,9 +58,11 @@ class GameFixture : public ::testing::Test {
     host->Boot();
     ASSERT_TRUE(WaitFor([&] { return gm() && gm()->gameState() == GameState::Title; }, 10));
   }
-  // What a new process would not remember: the record and the storage caches.
+  // What a new process would not remember: the record, the storage caches
+  // and the render scale applied in this run.
   static void ForgetProcessState() {
     GameDataManager::Unload();
+    ResolutionAdjustment::isLoadedRate = false;
     VeltaStorageManager::Reset();
     LocalCacheManager::Clear();
     PlayerPrefs::Reload();

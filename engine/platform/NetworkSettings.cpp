@@ -1,0 +1,84 @@
+#include "engine/platform/NetworkSettings.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/KeySettings.h"
+
+namespace {
+const char* Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+
+bool ParsePort(const std::string& text, uint16_t& out) {
+  unsigned v = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || p != text.data() + text.size() || v == 0 || v > 65535) return false;
+  out = static_cast<uint16_t>(v);
+  return true;
+}
+
+bool ParseFlag(std::string text, bool& out) {
+  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (text == "1" || text == "true" || text == "yes") return out = true, true;
+  if (text == "0" || text == "false" || text == "no") return out = false, true;
+  return false;
+}
+
+std::vector<std::string> SplitHosts(const std::string& text) {
+  std::vector<std::string> hosts;
+  std::stringstream ss(text);
+  std::string part;
+  while (std::getline(ss, part, ',')) {
+    const auto b = part.find_first_not_of(" \t"), e = part.find_last_not_of(" \t");
+    if (b != std::string::npos) hosts.push_back(part.substr(b, e - b + 1));
+  }
+  return hosts;
+}
+}  // namespace
+
+NetworkSettings NetworkSettings::Load(const std::filesystem::path& contentRoot) {
+  NetworkSettings s;
+  const auto file = (contentRoot.empty() ? KeySettings::DefaultContentRoot() : contentRoot) / "settings" / "network.json";
+  std::optional<std::string> text;
+  try {
+    text = AtomicFile::Read(file);
+  } catch (const std::exception&) {
+  }
+  if (text) {
+    auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (!j.is_object()) {
+      Log::Error("settings/network.json is not a JSON object");
+    } else {
+      if (auto it = j.find("ntpServers"); it != j.end() && it->is_array()) {
+        for (const auto& h : *it)
+          if (h.is_string() && !h.get<std::string>().empty()) s.ntpServers.push_back(h.get<std::string>());
+      }
+      if (auto it = j.find("ntpPort"); it != j.end()) {
+        if (it->is_number_unsigned() && it->get<unsigned>() >= 1 && it->get<unsigned>() <= 65535)
+          s.ntpPort = static_cast<uint16_t>(it->get<unsigned>());
+        else
+          Log::Error("settings/network.json: ntpPort must be a port number from 1 to 65535");
+      }
+      if (auto it = j.find("forceOffline"); it != j.end() && it->is_boolean()) s.forceOffline = it->get<bool>();
+    }
+  }
+  if (const char* v = Env("PATHPAW_NTP_SERVERS")) {
+    auto hosts = SplitHosts(v);
+    if (hosts.empty())
+      Log::Error("PATHPAW_NTP_SERVERS must name at least one host");
+    else
+      s.ntpServers = std::move(hosts);
+  }
+  if (const char* v = Env("PATHPAW_NTP_PORT"); v && !ParsePort(v, s.ntpPort))
+    Log::Error("PATHPAW_NTP_PORT must be a port number from 1 to 65535");
+  if (const char* v = Env("PATHPAW_OFFLINE"); v && !ParseFlag(v, s.forceOffline))
+    Log::Error("PATHPAW_OFFLINE must be 1 or 0");
+  return s;
+}

@@ -1,0 +1,12 @@
+#include "game/services/TimeValidationResult.h"
+
+const char* ToString(TimeValidationResult result) {
+  switch (result) {
+    case TimeValidationResult::Success: return "Success";
+    case TimeValidationResult::OffLine: return "OffLine";
+    case TimeValidationResult::TimeOut: return "TimeOut";
+    case TimeValidationResult::HardwareTimeShiftFaster: return "HardwareTimeShiftFaster";
+    case TimeValidationResult::HardwareTimeShiftLater: return "HardwareTimeShiftLater";
+  }
+  return "?";
+}
