@@ -75,6 +75,27 @@ def stroke_hint():
             "children": dots + [hand]}
 
 
+def share_button(panel):
+    # Hidden with the panel's other controls while the picture is taken.
+    path = panel + "/ShareButton"
+    return {"name": "ShareButton", "transform": rt((0.5, 0.5), None, (0, -530), (360, 110)),
+            "components": [{"type": "Image", "color": "#3DA5FF"},
+                           {"type": "Button", "targetGraphic": {"ref": path, "component": "Image"}},
+                           {"type": "ResultShareButton", "button": {"ref": path, "component": "Button"},
+                            "hideDuringCapture": [{"ref": path}, {"ref": panel + "/NextStageButton"},
+                                                  {"ref": panel + "/RewardSkinButton"}],
+                            "note": {"ref": panel + "/ShareNote", "component": "Text"},
+                            "message": "Stage cleared in pathpaw!", "noteSeconds": 4}],
+            "children": [text("Label", "SHARE", 52, t=stretch(), shadow=False)]}
+
+
+def share_note():
+    note = text("ShareNote", "", 30, t=rt((0.5, 0.5), None, (0, -650), (1000, 90)), bold=False)
+    note["components"][0]["horizontalOverflow"] = "Wrap"
+    note["components"][1].update({"effectColor": "#00000088", "effectDistance": [2, -3]})
+    return note
+
+
 def ui():
     header = {"name": "Header", "transform": rt((0, 1), (1, 1), (0, -40), (0, 220), (0.5, 1)), "children": [
         text("StageCaption", "STAGE", 44, t=rt((0.5, 1), None, (0, -10), (400, 60), (0.5, 1)), outline=3),
@@ -116,7 +137,9 @@ def ui():
                "OnNextStage", active=False, size=72),
         # The new skin is already equipped; taking it leads on to the next stage.
         button(SAFE + "/Result", "RewardSkinButton", "GET NEW SKIN!", rt((0.5, 0.5), None, (0, -330), (640, 160)),
-               "OnNextStage", color="#00B894", active=False, size=60)])
+               "OnNextStage", color="#00B894", active=False, size=60),
+        share_button(SAFE + "/Result"),
+        share_note()])
     safe = {"name": "SafeArea", "transform": stretch(), "components": [{"type": "SafeArea"}], "children": [
         draw_area, stroke_hint(), header, progress, title,
         button(SAFE, "RetryButton", "↻", rt((0, 1), None, (40, -40), (130, 130), (0, 1)), "OnReset",
@@ -201,7 +224,10 @@ def scene():
         "skinProgress": {"ref": SAFE + "/Result/SkinProgress", "component": "SkinProgress"},
         "nextStageButton": {"ref": SAFE + "/Result/NextStageButton", "component": "Button"},
         "getRewardSkinButton": {"ref": SAFE + "/Result/RewardSkinButton", "component": "Button"}}]}
-    return {"objects": [{"name": "EventSystem", "components": [{"type": "EventSystem"}]}, camera, gm, ui(),
+    # Measures the frame rate; a slow machine renders smaller from the next stage on.
+    resolution = {"name": "ResolutionAdjustment", "components": [
+        {"type": "ResolutionAdjustment", "isLoadOnly": False, "offsetTime": 2, "measurementFrameCount": 90}]}
+    return {"objects": [{"name": "EventSystem", "components": [{"type": "EventSystem"}]}, camera, resolution, gm, ui(),
                         debug_option(),
                         # In Main, so the screen opens from the fade colour at launch and at every reload.
                         {"name": "FadeManager", "components": [{"type": "FadeManager", "isAutoFadeIn": True,
