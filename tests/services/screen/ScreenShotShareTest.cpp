@@ -9,6 +9,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/InputSource.h"
+#include "engine/input/InputSystem.h"
 #include "engine/platform/ShareTarget.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RegisterRender.h"
@@ -252,6 +254,50 @@ TEST_F(ScreenShotShareTest, HostCallsAndAnswers) {
     engine->RunFrame();
     EXPECT_EQ(got, std::vector<bool>{c.ok}) << '"' << c.text << '"';
   }
+}
+
+// One key press, in the first frame polled.
+class KeyOnce : public InputSource {
+ public:
+  explicit KeyOnce(KeyCode key) : key_(key) {}
+  void Poll(const InputPollTime&, std::vector<InputEvent>& out) override {
+    if (sent_++ > 0) return;
+    InputEvent e;
+    e.type = InputEvent::Type::KeyDown;
+    e.key = key_;
+    out.push_back(e);
+  }
+
+ private:
+  KeyCode key_;
+  int sent_ = 0;
+};
+
+TEST(ScreenShotKey, F12WritesADatedScreenshotIntoTheDataFolder) {
+  TempFolder data;
+  setenv("PATHPAW_DATA_DIR", data.path().c_str(), 1);
+  {
+    Engine engine;
+    RegisterRenderComponents();
+    engine.AddSystem<InputSystem>(std::make_unique<KeyOnce>(KeyCode::F12));
+    WindowOptions o;
+    o.headless = true;
+    o.width = 64;
+    o.height = 48;
+    engine.AddSystem<RenderSystem>(o);
+    GameObject::Create("Managers")->AddComponent<ScreenShotManager>();
+    engine.RunFrames(3);
+  }
+  Screen::Reset();
+  std::vector<std::filesystem::path> shots;
+  for (const auto& e : std::filesystem::directory_iterator(data.path() / "screenshots")) shots.push_back(e.path());
+  ASSERT_EQ(shots.size(), 1u) << "one press, one picture";
+  EXPECT_EQ(shots[0].filename().string().rfind("pathpaw-", 0), 0u);
+  Texture2D t(1, 1);
+  const std::string png = TempFolder::ReadPath(shots[0]);
+  ASSERT_TRUE(t.LoadImage({reinterpret_cast<const uint8_t*>(png.data()), png.size()}));
+  EXPECT_EQ(t.width(), 64);
+  EXPECT_EQ(t.height(), 48);
 }
 
 TEST(OutboxShareTarget, ChooserAndUnknownCalls) {
