@@ -45,9 +45,12 @@ void ResultShareButton::Share() {
           if (!me) return;
           me->busy_ = false;
           std::string where;
+          // Folder and file on lines of their own: a long path wraps badly.
           if (ShareManager* s = ShareManager::Instance())
-            if (auto* outbox = dynamic_cast<OutboxShareTarget*>(s->worker())) where = outbox->lastImage().string();
-          me->ShowNote(!ok ? "Could not share the picture" : where.empty() ? "Picture shared" : "Picture saved to " + where);
+            if (auto* outbox = dynamic_cast<OutboxShareTarget*>(s->worker()))
+              where = outbox->lastImage().parent_path().string() + "\n" + outbox->lastImage().filename().string();
+          me->ShowNote(!ok ? "Could not share the picture"
+                           : where.empty() ? "Picture shared" : "Picture saved in\n" + where);
         });
       });
 }

@@ -72,7 +72,10 @@ TEST_F(GameFixture, ResultShareButtonSharesAPictureWithoutThePanelControls) {
 
   int images = 0, messages = 0;
   for (const auto& e : std::filesystem::directory_iterator(dataDir / "outbox")) {
-    images += e.path().extension() == ".png";
+    if (e.path().extension() == ".png") {
+      ++images;
+      EXPECT_NE(note->text().find(e.path().filename().string()), std::string::npos) << note->text();
+    }
     messages += e.path().extension() == ".json";
   }
   EXPECT_EQ(images, 1);
