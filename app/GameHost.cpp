@@ -1,9 +1,14 @@
 #include "app/GameHost.h"
 
+#include <unistd.h>
+
+#include <stdexcept>
+
 #include "app/PhysicsDebugView.h"
 #include "app/Replay.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/anim/AnimModule.h"
+#include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptInputSource.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -35,6 +40,24 @@ void RegisterAllModules() {
   DebugOptionManager::AddLine("time check", TimeValidator::DebugLine);
 }
 
+namespace {
+// A missing content folder would otherwise run as a black window: refuse it
+// before any system starts.
+void CheckContentFolder(const std::filesystem::path& root, const std::vector<std::string>& scenes) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(root, ec))
+    throw std::runtime_error("content folder " + root.string() +
+                             " is missing (build the content target or set PATHPAW_CONTENT_DIR)");
+  if (access(root.c_str(), R_OK | X_OK) != 0) throw std::runtime_error("content folder " + root.string() + " cannot be read");
+  const fs::path build = root / "settings" / "build.json";
+  if (scenes.empty()) throw std::runtime_error(build.string() + " lists no scenes");
+  const fs::path first = root / "Scenes" / (scenes.front() + ".json");
+  if (!fs::is_regular_file(first, ec) || access(first.c_str(), R_OK) != 0)
+    throw std::runtime_error("first scene '" + scenes.front() + "' has no readable file " + first.string());
+}
+}  // namespace
+
 GameHost::GameHost(const GameHostOptions& options) {
   EngineOptions eo;
   eo.contentRoot = options.contentRoot;
@@ -43,6 +66,7 @@ GameHost::GameHost(const GameHostOptions& options) {
   if (!options.headless && options.recordFile.empty() && options.inputScript.empty())
     eo.clock = std::make_unique<RealClock>();
   engine_ = std::make_unique<Engine>(std::move(eo));
+  CheckContentFolder(engine_->contentRoot(), engine_->buildScenes());
 
   RegisterAllModules();
   RegisterRenderAssetTypes(engine_->assets());
@@ -72,6 +96,13 @@ GameHost::GameHost(const GameHostOptions& options) {
 }
 
 GameHost::~GameHost() = default;
+
+void GameHost::Boot() {
+  engine_->Boot();
+  const std::string& first = engine_->buildScenes().front();
+  if (!engine_->activeScene() || engine_->activeScene()->name() != first)
+    throw std::runtime_error("first scene '" + first + "' did not load");
+}
 
 bool GameHost::RunFrame() {
   engine_->RunFrame();

@@ -10,7 +10,7 @@ struct GameHostOptions {
   std::string inputScript;         // play this script or replay instead of the mouse
   std::string recordFile;          // write the player's input to this replay file
   std::filesystem::path contentRoot;  // empty: the engine's default
-  int width = 540;
+  int width = 540;  // window, and headless screen, in pixels
   int height = 960;
 };
 
@@ -25,7 +25,8 @@ class GameHost {
   GameHost& operator=(const GameHost&) = delete;
 
   Engine& engine() { return *engine_; }
-  void Boot() { engine_->Boot(); }
+  // Starts the game; throws std::runtime_error when the first scene does not load.
+  void Boot();
   // One frame; false when a replay's checkpoint does not match (see error()).
   bool RunFrame();
   const std::string& error() const { return error_; }

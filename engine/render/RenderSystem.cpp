@@ -19,6 +19,7 @@
 #include "engine/render/GUI.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/SafeAreaInsets.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SortingLayer.h"
@@ -39,9 +40,9 @@ RenderSystem::RenderSystem(const WindowOptions& options) {
   EventPump::ResetFrameGuard();
   Screen::Reset();
   if (Engine::HasCurrent()) RegisterRenderAssetTypes(Engine::Current().assets());
-  ApplySettings();
   dpi_ = window_->dpi();
   Screen::SetNativeSize(window_->drawableWidth(), window_->drawableHeight(), dpi_);
+  ApplySettings();  // after the size: the safe area is checked against it
   batch_.SetDefaultShader(Shader::Find("Sprite"));
   lastFrameEnd_ = std::chrono::steady_clock::now();
 }
@@ -62,35 +63,38 @@ void RenderSystem::ApplySettings() {
   const std::string root = Engine::Current().contentRoot().string();
   SortingLayer::LoadSettings(root);
   // Safe-area insets (left, right, top, bottom) in window pixels: a desktop
-  // setting, overridable by PATHPAW_SAFE_AREA="l,r,t,b".
-  float inset[4] = {0, 0, 0, 0};
+  // setting, overridable by PATHPAW_SAFE_AREA="l,r,t,b". Insets that are not
+  // numbers or would leave nothing of the screen are refused: none are used.
+  SafeAreaInsets insets;
+  std::string source, error;
   if (std::ifstream in(root + "/settings/screen.json"); in) {
     auto j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_object() && j.contains("safeAreaInsets") && j["safeAreaInsets"].is_array() &&
         j["safeAreaInsets"].size() == 4) {
-      for (int i = 0; i < 4; ++i)
-        if (j["safeAreaInsets"][i].is_number()) inset[i] = j["safeAreaInsets"][i].get<float>();
+      source = "settings/screen.json safeAreaInsets";
+      float v[4] = {};
+      for (int i = 0; i < 4; ++i) {
+        if (j["safeAreaInsets"][i].is_number())
+          v[i] = j["safeAreaInsets"][i].get<float>();
+        else
+          error = "entry " + std::to_string(i) + " is not a number";
+      }
+      insets = {v[0], v[1], v[2], v[3]};
     } else if (!j.is_object()) {
       Log::Error("settings/screen.json is not a JSON object");
     }
   }
   if (const char* env = std::getenv("PATHPAW_SAFE_AREA"); env && *env) {
-    std::stringstream ss(env);
-    std::string part;
-    float v[4];
-    int n = 0;
-    while (n < 4 && std::getline(ss, part, ',')) {
-      char* end = nullptr;
-      v[n] = std::strtof(part.c_str(), &end);
-      if (end == part.c_str()) break;
-      ++n;
-    }
-    if (n == 4)
-      std::copy(v, v + 4, inset);
-    else
-      Log::Error("PATHPAW_SAFE_AREA must be four numbers: left,right,top,bottom");
+    source = "PATHPAW_SAFE_AREA";
+    error.clear();
+    if (auto parsed = SafeAreaInsets::Parse(env, error)) insets = *parsed;
   }
-  Screen::SetSafeAreaInsets(inset[0], inset[1], inset[2], inset[3]);
+  if (error.empty()) error = insets.Check(Screen::currentResolution().width, Screen::currentResolution().height);
+  if (!error.empty()) {
+    Log::Warning(source + " must be left,right,top,bottom in pixels inside the screen: " + error + "; using none");
+    insets = {};
+  }
+  Screen::SetSafeAreaInsets(insets.left, insets.right, insets.top, insets.bottom);
 }
 
 void RenderSystem::PollInput() {

@@ -60,10 +60,12 @@ Rect Screen::safeArea() {
 
 void Screen::SetSafeAreaInsets(float left, float right, float top, float bottom) {
   auto& s = S();
-  s.insetL = std::max(left, 0.0f);
-  s.insetR = std::max(right, 0.0f);
-  s.insetT = std::max(top, 0.0f);
-  s.insetB = std::max(bottom, 0.0f);
+  // NaN would pass std::max and spread into every anchor.
+  auto valid = [](float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; };
+  s.insetL = valid(left);
+  s.insetR = valid(right);
+  s.insetT = valid(top);
+  s.insetB = valid(bottom);
 }
 
 ScreenOrientation Screen::orientation() {

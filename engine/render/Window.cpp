@@ -59,7 +59,7 @@ Window::Window(const WindowOptions& o) : title_(o.title) {
   vsync_ = o.vsync && !headless_ && SDL_GL_SetSwapInterval(1) == 0;
   if (!o.vsync || headless_) SDL_GL_SetSwapInterval(0);
   listener_ = EventPump::AddListener([this](const SDL_Event& e) { OnEvent(e); });
-  Log::Info(std::string("GL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+  Log::Debug(std::string("GL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (" + SDL_GetCurrentVideoDriver() + ")");
 }
 

@@ -105,7 +105,7 @@ void Cat::BeginDrawMove(std::shared_ptr<const Path> path, Action endAction, bool
   const float length = path_->length;
   Rigidbody2D* front = Front();
   const Vector3 last = path_->points.back();
-  Log::Info("length " + Text(length) + " position " + Text(front->position()) + " -> " +
+  Log::Debug("length " + Text(length) + " position " + Text(front->position()) + " -> " +
             Text(front->position() + XY(last)) + " diff " + Text(last));
 
   ChangeConstraints(Back(), RigidbodyConstraints2D::FreezeRotation);
@@ -140,7 +140,7 @@ void Cat::StretchStep(float t) {
 }
 
 void Cat::StretchEnd() {
-  Log::Info("伸び切った result " + Text(Front()->position()) + " totalDiff " + Text(totalDiff_));
+  Log::Debug("伸び切った result " + Text(Front()->position()) + " totalDiff " + Text(totalDiff_));
   Freeze();
   // Shares the path's points without copying them.
   ShortenToFront(Positions(path_, &path_->points), path_->length, endDrawMoveAction);
@@ -204,7 +204,7 @@ void Cat::Shorten(float length, std::function<void(float)> act, Action endAction
 void Cat::ShortenEnd(const Action& endAction) {
   Rigidbody2D* front = Front();
   Rigidbody2D* back = Back();
-  Log::Info("縮み切った front " + Text(front->position()) + " back " + Text(back->position()));
+  Log::Debug("縮み切った front " + Text(front->position()) + " back " + Text(back->position()));
   Freeze();
   back->SetPosition(front->position());
   back->SetRotation(front->rotation());

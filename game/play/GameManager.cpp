@@ -220,7 +220,7 @@ void GameManager::InGameUpdate() {
       } else {
         isDraw_ = false;
         if (strokeLine_) {
-          Log::Info(FloatText(length));
+          Log::Debug(FloatText(length));
           DestroyStrokeLine();
         }
       }

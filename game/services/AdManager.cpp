@@ -4,5 +4,5 @@
 
 void AdManager::ShowInterstitial() {
   ++interstitialRequests_;
-  Log::Info("interstitial requested (" + std::to_string(interstitialRequests_) + ")");
+  Log::Debug("interstitial requested (" + std::to_string(interstitialRequests_) + ")");
 }

@@ -22,6 +22,7 @@
 #include "tools/stagecheck/StageLint.h"
 #include "tools/stagecheck/StagePlanner.h"
 #include "tools/stagecheck/SkinIcons.h"
+#include "tools/stagecheck/StageCheckOptions.h"
 #include "tools/stagecheck/StageRun.h"
 #include "tools/stagecheck/StageSweep.h"
 #include "tools/stagecheck/StageTable.h"
@@ -56,58 +57,39 @@ void PrintRun(const char* what, const StageRunResult& r) {
 }
 }  // namespace
 
+// The modes, once the command line has been read.
+static int Check(const StageCheckOptions& opts);
+
 int main(int argc, char** argv) {
-  std::filesystem::path content = DefaultContentRoot();
-  std::vector<int> only;
-  bool lint = true, verbose = false, keepGoing = false, sweep = false;
-  int run = 0, skin = 1, width = 540, height = 960;
-  long long frames = 0;
-  std::string script;
-  std::vector<std::pair<long long, std::filesystem::path>> shots;
-  std::vector<std::string> skins;
-  bool lintSkins = false;
-  int solve = 0;
-  std::string planFile, outFile, iconDir;
-  int iconSize = 256;
-  std::string sheetFile;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto next = [&]() -> std::string {
-      if (i + 1 >= argc) throw std::runtime_error(a + " needs a value");
-      return argv[++i];
-    };
-    try {
-      if (a == "--content") content = next();
-      else if (a == "--stage") only.push_back(std::stoi(next()));
-      else if (a == "--no-lint") lint = false;
-      else if (a == "--sweep") sweep = true;
-      else if (a == "-v") verbose = true;
-      else if (a == "--run") run = std::stoi(next());
-      else if (a == "--script") script = next();
-      else if (a == "--frames") frames = std::stoll(next());
-      else if (a == "--skin") skin = std::stoi(next());
-      else if (a == "--width") width = std::stoi(next());
-      else if (a == "--height") height = std::stoi(next());
-      else if (a == "--keep-going") keepGoing = true;
-      else if (a == "--solve") solve = std::stoi(next());
-      else if (a == "--plan") planFile = next();
-      else if (a == "--out") outFile = next();
-      else if (a == "--icons") iconDir = next();
-      else if (a == "--icon-size") iconSize = std::stoi(next());
-      else if (a == "--sheet") sheetFile = next();
-      else if (a == "--shot") {
-        const std::string v = next();
-        const auto colon = v.find(':');
-        if (colon == std::string::npos) return Usage();
-        shots.emplace_back(std::stoll(v.substr(0, colon)), v.substr(colon + 1));
-      } else if (a == "--lint-skins") lintSkins = true;
-      else if (lintSkins) skins.push_back(a);
-      else return Usage();
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "stagecheck: %s\n", e.what());
-      return Usage();
-    }
+  StageCheckOptions opts;
+  try {
+    opts = StageCheckOptions::Parse({argv + 1, argv + argc}, DefaultContentRoot());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "stagecheck: %s\n", e.what());
+    return Usage();
   }
+  try {
+    return Check(opts);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "stagecheck: %s\n", e.what());
+    return 1;
+  }
+}
+
+static int Check(const StageCheckOptions& opts) {
+  const std::filesystem::path& content = opts.content;
+  const std::vector<int>& only = opts.only;
+  const bool lint = opts.lint, verbose = opts.verbose, keepGoing = opts.keepGoing, sweep = opts.sweep;
+  const int run = opts.run, skin = opts.skin, width = opts.width, height = opts.height;
+  const long long frames = opts.frames;
+  const std::string& script = opts.script;
+  const auto& shots = opts.shots;
+  const std::vector<std::string>& skins = opts.skins;
+  const bool lintSkins = opts.lintSkins;
+  const int solve = opts.solve;
+  const std::string &planFile = opts.planFile, &outFile = opts.outFile, &iconDir = opts.iconDir;
+  const int iconSize = opts.iconSize;
+  const std::string& sheetFile = opts.sheetFile;
   Log::SetEcho(verbose);
 
   if (lintSkins) {

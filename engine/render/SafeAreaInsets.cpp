@@ -1,0 +1,60 @@
+#include "engine/render/SafeAreaInsets.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+std::string Number(float v) {
+  if (std::isnan(v)) return "nan";
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  char buf[32];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, p) : "?";
+}
+}  // namespace
+
+std::optional<SafeAreaInsets> SafeAreaInsets::Parse(std::string_view text, std::string& error) {
+  float v[4] = {};
+  size_t n = 0;
+  for (size_t start = 0;; ++n) {
+    const size_t comma = text.find(',', start);
+    const std::string_view part = Trim(text.substr(start, comma == std::string_view::npos ? text.npos : comma - start));
+    if (n == 4) {
+      error = "four numbers, not more";
+      return std::nullopt;
+    }
+    auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), v[n]);
+    if (part.empty() || ec != std::errc() || p != part.data() + part.size()) {
+      error = "'" + std::string(part.substr(0, 20)) + "' is not a number";
+      return std::nullopt;
+    }
+    if (comma == std::string_view::npos) break;
+    start = comma + 1;
+  }
+  if (n != 3) {
+    error = "four numbers, not " + std::to_string(n + 1);
+    return std::nullopt;
+  }
+  SafeAreaInsets insets{v[0], v[1], v[2], v[3]};
+  error = insets.Check(0, 0);
+  if (!error.empty()) return std::nullopt;
+  return insets;
+}
+
+std::string SafeAreaInsets::Check(int width, int height) const {
+  for (float v : {left, right, top, bottom})
+    if (!std::isfinite(v) || v < 0) return "inset " + Number(v) + " is not a finite number of pixels from 0 up";
+  if (width > 0 && left + right >= static_cast<float>(width))
+    return "left and right insets " + Number(left) + " + " + Number(right) + " cover the screen's width " +
+           std::to_string(width);
+  if (height > 0 && top + bottom >= static_cast<float>(height))
+    return "top and bottom insets " + Number(top) + " + " + Number(bottom) + " cover the screen's height " +
+           std::to_string(height);
+  return {};
+}
