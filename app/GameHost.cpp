@@ -17,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UIModule.h"
 #include "game/data/DataModule.h"
+#include "game/data/GameDataManager.h"
 #include "game/play/DebugOption.h"
 #include "game/play/GameFlowComponents.h"
 #include "game/play/PlayComponents.h"
@@ -75,8 +76,15 @@ GameHost::GameHost(const GameHostOptions& options) {
   if (!options.inputScript.empty()) {
     replay_ = std::make_unique<ReplayFile>(ReplayFile::Load(options.inputScript));
     engine_->AddSystem<InputSystem>(std::make_unique<ScriptInputSource>(replay_->script(), options.inputScript));
+    // A replay plays from the record it was recorded from, whatever the
+    // data folder holds (read afresh from the folder, then overridden).
+    if (replay_->isReplay()) {
+      GameDataManager::Unload();
+      replay_->start().ApplyTo(GameDataManager::GameData());
+    }
   } else if (!options.recordFile.empty()) {
-    auto recorder = std::make_unique<ReplayRecorder>(std::make_unique<SdlInputSource>(), options.recordFile);
+    auto recorder = std::make_unique<ReplayRecorder>(std::make_unique<SdlInputSource>(), options.recordFile,
+                                                     ReplayStart::FromRecord(GameDataManager::GameData()));
     recorder_ = recorder.get();
     engine_->AddSystem<InputSystem>(std::move(recorder));
   } else {

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
 
 #include "app/GameHost.h"
 #include "engine/core/Log.h"
@@ -12,6 +15,33 @@
 #include "engine/render/Texture2D.h"
 
 namespace {
+// A data folder of the run's own, removed afterwards: a script or replay
+// never reads or changes the player's saved data unless --data-dir says so.
+class ScratchDataFolder {
+ public:
+  ScratchDataFolder() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "pathpaw-replay-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a scratch data folder in " + tmpl);
+    path_ = tmpl;
+    if (const char* old = std::getenv("PATHPAW_DATA_DIR")) previous_ = old;
+    setenv("PATHPAW_DATA_DIR", path_.c_str(), 1);
+  }
+  ~ScratchDataFolder() {
+    if (previous_)
+      setenv("PATHPAW_DATA_DIR", previous_->c_str(), 1);
+    else
+      unsetenv("PATHPAW_DATA_DIR");
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchDataFolder(const ScratchDataFolder&) = delete;
+  ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
+
+ private:
+  std::filesystem::path path_;
+  std::optional<std::string> previous_;
+};
+
 void Complain(const std::string& text) { std::fprintf(stderr, "pathpaw: %s\n", text.c_str()); }
 
 // Writes the last frame read back; false (and said) when it cannot.
@@ -31,11 +61,13 @@ bool WriteScreenshot(const FrameImage* frame, const std::string& file) {
 int RunGame(const CommandLine& cmd) {
   if (!cmd.dataDir.empty()) setenv("PATHPAW_DATA_DIR", cmd.dataDir.c_str(), 1);
   Log::SetEchoLevel(cmd.verbose ? LogLevel::Debug : LogLevel::Info);
-  const auto logFile = DataFolder::Path() / "pathpaw.log";
-  if (!Log::OpenFile(logFile)) Log::Warning("cannot open the log file " + logFile.string());
-
   int status = ExitCode::Ok;
   try {
+    std::optional<ScratchDataFolder> scratch;
+    if (!cmd.inputScript.empty() && cmd.dataDir.empty()) scratch.emplace();
+    const auto logFile = DataFolder::Path() / "pathpaw.log";
+    if (!Log::OpenFile(logFile)) Log::Warning("cannot open the log file " + logFile.string());
+
     GameHostOptions options;
     options.headless = cmd.headless;
     options.inputScript = cmd.inputScript;
@@ -61,6 +93,7 @@ int RunGame(const CommandLine& cmd) {
     if (shoot && ran && !WriteScreenshot(render ? &render->capturedFrame() : nullptr, cmd.screenshot))
       status = ExitCode::Error;
     engine.Quit();
+    Log::CloseFile();  // before a scratch folder goes
   } catch (const std::exception& e) {
     Complain(e.what());
     status = ExitCode::Error;

@@ -2,64 +2,119 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
+#include <sys/stat.h>
+
 namespace {
-std::vector<std::string> Tokens(const std::string& line) {
+std::vector<std::string> Tokens(std::string_view line) {
+  line = line.substr(0, line.find('#'));
   std::vector<std::string> t;
-  std::istringstream in(line.substr(0, line.find('#')));
-  for (std::string w; in >> w;) t.push_back(w);
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    size_t j = i;
+    while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j]))) ++j;
+    if (j > i) t.emplace_back(line.substr(i, j - i));
+    i = j;
+  }
   return t;
 }
 
-bool ParseNumber(const std::string& s, double& out) {
+// Plain decimal numbers only ("nan", "inf" and hex are not numbers here).
+bool ParseNumber(std::string_view s, double& out) {
+  if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-' || s[0] == '.')) return false;
   const char* b = s.data();
   const char* e = b + s.size();
-  auto r = std::from_chars(b, e, out);
-  return r.ec == std::errc() && r.ptr == e;
+  auto r = std::from_chars(b, e, out, std::chars_format::general);
+  return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
 }
 }  // namespace
+
+std::string ScriptInputSource::Excerpt(std::string_view text) {
+  constexpr size_t Shown = 24;
+  std::string out;
+  for (size_t i = 0; i < text.size() && i < Shown; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    }
+  }
+  if (text.size() > Shown) out += "...";
+  return out;
+}
+
+std::string ScriptInputSource::ReadFile(const std::filesystem::path& file, const std::string& what) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) throw std::runtime_error("cannot read " + what + " " + file.string());
+  if (!S_ISREG(st.st_mode)) throw std::runtime_error(what + " " + file.string() + " is not a regular file");
+  if (static_cast<unsigned long long>(st.st_size) > MaxFileBytes)
+    throw std::runtime_error(what + " " + file.string() + " is larger than " + std::to_string(MaxFileBytes >> 20) + " MiB");
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) throw std::runtime_error("cannot read " + what + " " + file.string());
+  std::string text;
+  char buf[65536];
+  // Bounded even if the file grows while it is read.
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) {
+    text.append(buf, n);
+    if (text.size() > MaxFileBytes) break;
+  }
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) throw std::runtime_error("cannot read " + what + " " + file.string());
+  if (text.size() > MaxFileBytes)
+    throw std::runtime_error(what + " " + file.string() + " is larger than " + std::to_string(MaxFileBytes >> 20) + " MiB");
+  return text;
+}
 
 ScriptInputSource::ScriptInputSource(const std::string& text, const std::string& origin) { Parse(text, origin); }
 
 std::unique_ptr<ScriptInputSource> ScriptInputSource::FromFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read input script " + file.string());
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return std::make_unique<ScriptInputSource>(text, file.string());
+  return std::make_unique<ScriptInputSource>(ReadFile(file, "input script"), file.string());
 }
 
-void ScriptInputSource::Parse(const std::string& text, const std::string& origin) {
-  std::istringstream lines(text);
-  std::string line;
+void ScriptInputSource::Parse(std::string_view text, const std::string& origin) {
+  if (text.size() > MaxFileBytes)
+    throw std::runtime_error(origin + ": larger than " + std::to_string(MaxFileBytes >> 20) + " MiB");
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a UTF-8 byte-order mark
   int lineNo = 0;
   using T = InputEvent::Type;
-  while (std::getline(lines, line)) {
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
     ++lineNo;
-    auto tok = Tokens(line);
-    if (tok.empty()) continue;
     auto fail = [&](const std::string& why) {
       throw std::runtime_error(origin + ":" + std::to_string(lineNo) + ": " + why);
     };
+    if (line.size() > MaxLineBytes) fail("line longer than " + std::to_string(MaxLineBytes) + " bytes");
+    auto tok = Tokens(line);
+    if (tok.empty()) continue;
     Step when;
     {
-      std::string w = tok[0];
+      const std::string& w = tok[0];
       double v = 0;
       if (!w.empty() && w.back() == 's') {
-        if (!ParseNumber(w.substr(0, w.size() - 1), v) || v < 0) fail("bad time '" + w + "'");
+        if (!ParseNumber(std::string_view(w).substr(0, w.size() - 1), v) || v < 0 || v > MaxSeconds)
+          fail("bad time '" + Excerpt(w) + "' (seconds from 0 to " + std::to_string(static_cast<long long>(MaxSeconds)) +
+               ")");
         when.bySeconds = true;
         when.seconds = v;
       } else {
         long long f = 0;
         auto r = std::from_chars(w.data(), w.data() + w.size(), f);
-        if (r.ec != std::errc() || r.ptr != w.data() + w.size() || f < 1)
-          fail("bad frame '" + w + "' (frames count from 1; seconds end in 's')");
+        if (r.ec != std::errc() || r.ptr != w.data() + w.size() || f < 1 || f > MaxFrame)
+          fail("bad frame '" + Excerpt(w) + "' (frames count from 1; seconds end in 's')");
         when.frame = f;
       }
     }
-    if (tok.size() < 2) fail("missing action after '" + tok[0] + "'");
+    if (tok.size() < 2) fail("missing action after '" + Excerpt(tok[0]) + "'");
     const std::string& action = tok[1];
     std::vector<std::string> args(tok.begin() + 2, tok.end());
     auto coord = [&](const std::string& s) {
@@ -70,7 +125,7 @@ void ScriptInputSource::Parse(const std::string& text, const std::string& origin
         n.pop_back();
       }
       double v = 0;
-      if (!ParseNumber(n, v)) fail("bad coordinate '" + s + "'");
+      if (!ParseNumber(n, v) || !std::isfinite(static_cast<float>(v))) fail("bad coordinate '" + Excerpt(s) + "'");
       c.value = static_cast<float>(v);
       return c;
     };
@@ -98,7 +153,7 @@ void ScriptInputSource::Parse(const std::string& text, const std::string& origin
     auto keyArg = [&]() {
       if (args.size() != 1) fail(action + " takes one key name");
       KeyCode k = KeyCodeFromName(args[0]);
-      if (k == KeyCode::None) fail("unknown key '" + args[0] + "'");
+      if (k == KeyCode::None) fail("unknown key '" + Excerpt(args[0]) + "'");
       return k;
     };
     if (action == "tap") {
@@ -138,7 +193,7 @@ void ScriptInputSource::Parse(const std::string& text, const std::string& origin
       if (!args.empty()) fail("quit takes nothing");
       add(T::Quit, 0);
     } else {
-      fail("unknown action '" + action + "'");
+      fail("unknown action '" + Excerpt(action) + "'");
     }
   }
 }
@@ -164,7 +219,10 @@ void ScriptInputSource::Poll(const InputPollTime& now, std::vector<InputEvent>& 
     e.type = s.type;
     e.key = s.key;
     if (s.hasPoint) {
-      auto resolve = [](const Coord& c, float size) { return c.percent ? c.value / 100.0f * size : c.value; };
+      // Off-screen points are held at the edge: a pointer cannot leave the screen.
+      auto resolve = [](const Coord& c, float size) {
+        return std::clamp(c.percent ? c.value / 100.0f * size : c.value, 0.0f, size);
+      };
       lastPointer_ = {resolve(s.x, now.screenSize.x), resolve(s.y, now.screenSize.y)};
     }
     e.position = lastPointer_;

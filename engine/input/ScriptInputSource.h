@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/input/InputSource.h"
@@ -22,14 +23,27 @@
 //   keydown NAME, keyup NAME
 //   quit                    asks the engine to stop
 // X and Y are pixels of the render resolution with the origin at the bottom
-// left (like Input.mousePosition), or percentages of the screen ("50%").
+// left (like Input.mousePosition), or percentages of the screen ("50%");
+// points off the screen are held at its edge.
 // NAME is a KeyCode name: Escape, Return, Space, A, Alpha1, F11, ...
-// Events of one frame apply in file order.
+// Events of one frame apply in file order. Numbers are plain decimals
+// (no "nan" or "inf"); a leading UTF-8 byte-order mark is skipped.
 class ScriptInputSource : public InputSource {
  public:
   // Throws std::runtime_error "<origin>:<line>: <reason>" on a bad line.
   explicit ScriptInputSource(const std::string& text, const std::string& origin = "input script");
   static std::unique_ptr<ScriptInputSource> FromFile(const std::filesystem::path& file);
+
+  // A script or replay file's bytes: a regular file of at most MaxFileBytes,
+  // else std::runtime_error ("what" names the kind of file in messages).
+  static std::string ReadFile(const std::filesystem::path& file, const std::string& what);
+  // At most a short excerpt of text, control bytes as \xNN, for messages.
+  static std::string Excerpt(std::string_view text);
+
+  static constexpr size_t MaxFileBytes = size_t{64} << 20;
+  static constexpr size_t MaxLineBytes = 64 * 1024;
+  static constexpr double MaxSeconds = 1e6;
+  static constexpr long long MaxFrame = 1000000000;
 
   void Poll(const InputPollTime& now, std::vector<InputEvent>& out) override;
   bool finished() const override;
@@ -52,7 +66,7 @@ class ScriptInputSource : public InputSource {
     enum class Phase { Waiting, Armed, Done } phase = Phase::Waiting;
     long long fireFrame = 0;
   };
-  void Parse(const std::string& text, const std::string& origin);
+  void Parse(std::string_view text, const std::string& origin);
 
   std::vector<Step> steps_;
   Vector2 lastPointer_;

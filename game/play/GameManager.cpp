@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <sstream>
 
 #include "engine/core/Instantiate.h"
@@ -208,8 +209,16 @@ void GameManager::InGameUpdate() {
   }
   if (isTapping_) {
     DrawPositionData& d = *drawPositionData_;
-    d.Drawing(ScreenToWorld(pointer));
-    if (Input::GetMouseButtonUp(0) || d.GetLength(0) >= maxDrawLength) {
+    // A point that cannot be sampled ends the stroke where it got to, rather
+    // than failing every frame with slow motion never ending.
+    bool sampled = true;
+    try {
+      d.Drawing(ScreenToWorld(pointer));
+    } catch (const std::exception& e) {
+      Log::Warning(e.what());
+      sampled = false;
+    }
+    if (!sampled || Input::GetMouseButtonUp(0) || d.GetLength(0) >= maxDrawLength) {
       isTapping_ = false;
       d.EndDraw();
       ResetTime();

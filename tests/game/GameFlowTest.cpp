@@ -70,6 +70,27 @@ TEST_F(GameFixture, ShortStrokeIsDroppedAndLongStrokeEndsByItselfInSlowMotion) {
   EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f);
 }
 
+TEST_F(GameFixture, AStrokePointThatCannotBeSampledEndsTheStroke) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(StartPlay());
+  Push({Ev(T::PointerMove, 200, 400), Ev(T::PointerDown, 200, 400)});
+  Push({Ev(T::PointerMove, 260, 420)});
+  Frames(2);
+  ASSERT_TRUE(gm()->isTapping());
+  Log::Clear();
+  Push({Ev(T::PointerMove, 1e30f, 1e30f)});
+  Frames(30);  // the finger stays down
+  EXPECT_FALSE(gm()->isTapping());
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1.0f) << "slow motion ends with the stroke";
+  size_t warnings = 0;
+  for (const auto& e : Log::Recent()) {
+    EXPECT_NE(e.level, LogLevel::Error) << e.text;
+    warnings += e.level == LogLevel::Warning && e.text.find("too far to sample") != std::string::npos;
+  }
+  EXPECT_EQ(warnings, 1u);
+  EXPECT_EQ(gm()->gameState(), GameState::InGame);
+}
+
 TEST_F(GameFixture, FallRespawnsAtTheNextRespawnPointAfterTheDelay) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   ASSERT_NO_FATAL_FAILURE(StartPlay());

@@ -1,7 +1,9 @@
 #include <fstream>
+#include <map>
 #include <regex>
 
 #include "app/Replay.h"
+#include "app/Run.h"
 #include "engine/input/ScriptInputSource.h"
 #include "tests/game/GameFixture.h"
 
@@ -13,12 +15,15 @@ const char* kAttempt =
 
 class ReplayTest : public GameFixture {
  protected:
-  std::filesystem::path Record(int frames) {
+  // Records kAttempt from a record at the given stage.
+  std::filesystem::path Record(int frames, int stage = 1) {
     auto file = dataDir / "attempt.replay";
     GameHostOptions o;
     o.headless = true;
     host = std::make_unique<GameHost>(o);
-    auto rec = std::make_unique<ReplayRecorder>(std::make_unique<ScriptInputSource>(kAttempt), file);
+    GameDataManager::GameData().stage = stage;
+    auto rec = std::make_unique<ReplayRecorder>(std::make_unique<ScriptInputSource>(kAttempt), file,
+                                                ReplayStart::FromRecord(GameDataManager::GameData()));
     ReplayRecorder* r = rec.get();
     host->engine().GetSystem<InputSystem>()->SetSource(std::move(rec));
     host->Boot();
@@ -75,12 +80,87 @@ TEST_F(ReplayTest, OtherVersionsAndBadCheckpointsAreClearErrors) {
         try {
           ReplayFile::Load(file);
         } catch (const std::runtime_error& e) {
-          EXPECT_NE(std::string(e.what()).find("replay version 99 is not 1"), std::string::npos);
+          EXPECT_NE(std::string(e.what()).find("replay version 99 is not 2"), std::string::npos);
           throw;
         }
       },
       std::runtime_error);
-  std::ofstream(file, std::ios::trunc) << "pathpaw-replay 1\n60 hash zz\n";
+  std::ofstream(file, std::ios::trunc) << "pathpaw-replay 2\nstart stage 1 skin 1 owned 1\n60 hash zz\n";
   EXPECT_THROW(ReplayFile::Load(file), std::runtime_error);
+}
+TEST_F(ReplayTest, HeadersStartLinesAndCheckpointsAreStrict) {
+  const std::string head = "pathpaw-replay 2\nstart stage 3 skin 2 owned 1 2\n";
+  struct Case {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"pathpaw-replay 2 extra junk\n", "r:1: the first line is 'pathpaw-replay 2' and nothing else"},
+      {"pathpaw-replay 1\n1 tap 1 1\n", "r:1: replay version 1 is not 2 (version 1 replays do not carry their starting record"},
+      {"pathpaw-replay 2\n1 tap 1 1\n", "r:2: the second line is 'start stage N skin N owned N...', not '1 tap 1 1'"},
+      {"pathpaw-replay 2\n", "r:2: the replay has no 'start stage N skin N owned N...' line"},
+      {"pathpaw-replay 2\nstart stage 0 skin 1 owned 1\n", "r:2: the second line is"},
+      {"pathpaw-replay 2\nstart stage 3 skin 2 owned 1\n", "r:2: the chosen skin 2 is not among the owned skins"},
+      {"pathpaw-replay 2\nstart stage 3 skin 1 owned 1 x\n", "r:2: bad owned skin 'x'"},
+      {head + "60 hash -1\n", "r:3: bad checkpoint '60 hash -1' (FRAME hash and 16 hex digits)"},
+      {head + "60 hash 123456789012345678901\n", "r:3: bad checkpoint '60 hash 1234567890123456...'"},
+      {head + "60 hash 0123456789abcdef extra\n", "r:3: bad checkpoint"},
+      {head + "60abc hash 0123456789abcdef\n", "r:3: bad checkpoint"},
+      {head + "60 hash 0123456789abcdef\n60 hash 0123456789abcdef\n", "r:4: a second checkpoint for frame 60"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      ReplayFile::Parse(c.text, "r");
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+  }
+
+  // Accepted: a byte-order mark, and a recording cut off in the middle of a
+  // number, whose last line is left out instead of played as another stroke.
+  Log::Clear();
+  const ReplayFile r = ReplayFile::Parse("\xEF\xBB\xBF" + head + "20 press 10 10\n60 hash 0123456789ABCDEF\n61 move 12", "r");
+  EXPECT_TRUE(r.isReplay());
+  EXPECT_EQ(r.start().stage, 3);
+  EXPECT_EQ(r.start().skinId, 2);
+  EXPECT_EQ(r.start().owned, (std::vector<int>{1, 2}));
+  EXPECT_EQ(r.checkpoints().at(60), 0x0123456789abcdefull);
+  EXPECT_EQ(r.script(), "\n\n20 press 10 10\n\n");
+  EXPECT_TRUE(Log::Contains("r:5: no line end; the recording was cut off here, so the line is left out"));
+}
+
+TEST_F(ReplayTest, AReplayPlaysFromItsOwnRecordAndLeavesThePlayersSaveAlone) {
+  auto file = Record(300, 2);
+  const auto replay = dataDir / "stage2.replay";
+  std::filesystem::rename(file, replay);
+  // The player's folder: a record at stage 1 (a new one), saved.
+  const auto player = dataDir / "player";
+  setenv("PATHPAW_DATA_DIR", player.c_str(), 1);
+  ForgetProcessState();
+  GameDataManager::GameData();
+  GameDataManager::SaveGameData();
+  auto snapshot = [&] {
+    std::map<std::string, std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(player)) {
+      if (!e.is_regular_file()) continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      files[e.path().string()] = std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    return files;
+  };
+  const auto before = snapshot();
+  ASSERT_FALSE(before.empty());
+
+  std::string error;
+  auto cmd = CommandLine::Parse({"--headless", "--frames", "300", "--input", replay.string()}, error);
+  ASSERT_TRUE(cmd) << error;
+  ForgetProcessState();
+  testing::internal::CaptureStderr();
+  const int status = RunGame(*cmd);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, ExitCode::Ok) << err;
+  EXPECT_EQ(std::string(std::getenv("PATHPAW_DATA_DIR")), player.string()) << "the scratch folder is undone";
+  EXPECT_EQ(snapshot(), before) << "nothing in the player's folder changed, not even a log";
 }
 }  // namespace

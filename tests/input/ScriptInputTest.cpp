@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -130,6 +134,75 @@ TEST(ScriptInput, BadLinesNameTheFileLineAndReason) {
       EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
     }
   }
+}
+
+TEST(ScriptInput, NumbersAreStrictAndMessagesQuoteAShortPrintableExcerpt) {
+  const std::string huge(1000, '7');
+  struct Case {
+    std::string text;
+    std::string message;  // empty: accepted
+  } cases[] = {
+      {"nans tap 1 1\n", "s:1: bad time 'nans' (seconds from 0 to 1000000)"},
+      {"infs tap 1 1\n", "s:1: bad time 'infs'"},
+      {"1e308s tap 1 1\n", "s:1: bad time '1e308s'"},
+      {"0x10s tap 1 1\n", "s:1: bad time '0x10s'"},
+      {"99999999999999999999 tap 1 1\n", "s:1: bad frame '99999999999999999999'"},
+      {"1 tap nan 1\n", "s:1: bad coordinate 'nan'"},
+      {"1 move 1 1 2 -inf\n", "s:1: bad coordinate '-inf'"},
+      {"1 tap 1 1e39\n", "s:1: bad coordinate '1e39'"},
+      {"1 tap 1 " + huge + "\n", "s:1: bad coordinate '777777777777777777777777...'"},
+      {"1 \x1b[2Jfly 1 1\n", "s:1: unknown action '\\x1b[2Jfly'"},
+      {"1 tap 1 1 # " + std::string(70000, 'x') + "\n", "s:1: line longer than 65536 bytes"},
+      {"1 tap 1 " + std::string(5 << 20, '7') + "\n", "s:1: line longer than 65536 bytes"},
+      {"\xEF\xBB\xBF" "1 tap 1 1\n", ""},
+      {"1.5s tap 50% 50%\r\n2 quit\r\n", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    try {
+      ScriptInputSource source(c.text, "s");
+      EXPECT_EQ(c.message, "") << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+      EXPECT_FALSE(c.message.empty()) << e.what();
+      EXPECT_LT(std::string(e.what()).size(), 120u);
+    }
+  }
+}
+
+TEST(ScriptInput, PointsOffTheScreenAreHeldAtItsEdge) {
+  ScriptRun r("1 press 1e30% -5\n2 move -1e30 150%\n3 release 120 80\n");
+  r.engine.RunFrames(3);
+  const Vector2 at = Input::screenSize();
+  ASSERT_EQ(r.probe->frames.size(), 3u);
+  EXPECT_EQ(r.probe->frames[0].position, Vector2(at.x, 0));
+  EXPECT_EQ(r.probe->frames[1].position, Vector2(0, at.y));
+  EXPECT_EQ(r.probe->frames[2].position, Vector2(120, 80));
+}
+
+TEST(ScriptInput, OnlyBoundedRegularFilesAreRead) {
+  const auto dir = std::filesystem::temp_directory_path() / ("pathpaw-script-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const auto big = dir / "big.input";
+  { std::ofstream(big) << "1 quit\n"; }
+  std::filesystem::resize_file(big, ScriptInputSource::MaxFileBytes + 1);  // sparse: nothing is written
+  struct Case {
+    std::filesystem::path file;
+    std::string message;
+  } cases[] = {
+      {dir, "input script " + dir.string() + " is not a regular file"},
+      {"/dev/zero", "input script /dev/zero is not a regular file"},
+      {big, "input script " + big.string() + " is larger than 64 MiB"},
+  };
+  for (const auto& c : cases) {
+    try {
+      ScriptInputSource::FromFile(c.file);
+      ADD_FAILURE() << c.file << " accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(e.what(), c.message);
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(ScriptInput, MissingFileIsAClearError) {
