@@ -44,7 +44,7 @@ const std::vector<Option>& Options() {
        }},
       {"--screenshot", "FILE", "write the last frame that ran to FILE as PNG",
        [](CommandLine& c, const std::string& v) { c.screenshot = v; return std::string(); }},
-      {"--input", "FILE", "play an input script or a replay instead of the mouse",
+      {"--input", "FILE", "play an input script or a replay instead of the mouse, in a scratch data folder",
        [](CommandLine& c, const std::string& v) { c.inputScript = v; return std::string(); }},
       {"--record", "FILE", "write the player's input to FILE as a replay",
        [](CommandLine& c, const std::string& v) { c.recordScript = v; return std::string(); }},
