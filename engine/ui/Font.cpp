@@ -64,6 +64,17 @@ FontFace::~FontFace() {
   if (font_) TTF_CloseFont(font_);
 }
 
+bool FontFace::CanRender() const {
+  for (uint32_t cp : {'H', 'A', '0', '?'}) {
+    if (!TTF_GlyphIsProvided32(font_, cp)) continue;
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(font_, cp, SDL_Color{255, 255, 255, 255});
+    if (!s) return false;
+    SDL_FreeSurface(s);
+    return true;
+  }
+  return false;  // not even one of the commonest glyphs: nothing a label could show
+}
+
 Texture2D* FontFace::page(int index) const {
   return index >= 0 && index < static_cast<int>(pages_.size()) ? pages_[index].get() : nullptr;
 }
@@ -145,34 +156,79 @@ Font::Font(std::filesystem::path regular, std::filesystem::path bold)
 
 Font::~Font() = default;
 
+std::unique_ptr<FontFace> Font::Open(const std::filesystem::path& file, int pixelSize, bool synthBold, bool italic,
+                                     std::string& why) {
+  if (!EnsureTTF()) {
+    why = "SDL_ttf did not start";
+    return nullptr;
+  }
+  TTF_Font* f = TTF_OpenFont(file.string().c_str(), pixelSize);
+  if (!f) {
+    why = TTF_GetError();
+    return nullptr;
+  }
+  auto face = std::make_unique<FontFace>(f, synthBold, italic);
+  if (!face->CanRender()) {
+    why = "it has no drawable glyphs";
+    return nullptr;
+  }
+  return face;
+}
+
+FontFace* Font::Fallback(int pixelSize, bool bold, bool italic) {
+  const std::shared_ptr<Font> d = Default();
+  return d && d.get() != this ? d->Face(pixelSize, bold, italic) : nullptr;
+}
+
 FontFace* Font::Face(int pixelSize, bool bold, bool italic) {
   pixelSize = std::clamp(pixelSize, 1, 1024);
   const auto key = std::make_tuple(pixelSize, bold, italic);
   if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
   if (!EnsureTTF()) return nullptr;
-  const bool ownBold = bold && IsFile(bold_);
-  const std::filesystem::path& file = ownBold ? bold_ : regular_;
-  TTF_Font* f = TTF_OpenFont(file.string().c_str(), pixelSize);
-  if (!f) {
-    if (!reported_) Log::Error("Font: cannot open '" + file.string() + "': " + TTF_GetError());
-    reported_ = true;
-    return nullptr;
+  if (regularBroken_) return Fallback(pixelSize, bold, italic);
+  std::string why;
+  std::unique_ptr<FontFace> face;
+  if (bold && !boldBroken_ && IsFile(bold_)) {
+    face = Open(bold_, pixelSize, false, italic, why);
+    if (!face) {
+      Log::Error("Font: cannot open '" + bold_.string() + "': " + why + "; drawing bold from the regular file");
+      boldBroken_ = true;
+    }
   }
-  auto face = std::make_unique<FontFace>(f, bold && !ownBold, italic);
+  if (!face) face = Open(regular_, pixelSize, bold, italic, why);
+  if (!face) {
+    // Logged once: every later face of this font goes to the default font.
+    Log::Error("Font: cannot open '" + regular_.string() + "': " + why + "; using the default font");
+    regularBroken_ = true;
+    return Fallback(pixelSize, bold, italic);
+  }
   FontFace* raw = face.get();
   faces_.emplace(key, std::move(face));
   return raw;
 }
 
-std::filesystem::path Font::FindDefaultFile(bool bold) {
-  if (const char* env = std::getenv(bold ? "PATHPAW_FONT_BOLD" : "PATHPAW_FONT"); env && IsFile(env)) return env;
-  if (auto p = FromSettings(bold ? "bold" : "regular"); IsFile(p)) return p;
+std::vector<std::filesystem::path> Font::DefaultCandidates(bool bold) {
+  std::vector<std::filesystem::path> out;
+  auto add = [&](const std::filesystem::path& p) {
+    if (IsFile(p) && std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+  };
+  const DefaultPaths& d = Defaults();
+  add(bold ? d.bold : d.regular);
+  if (const char* env = std::getenv(bold ? "PATHPAW_FONT_BOLD" : "PATHPAW_FONT"); env) add(env);
+  add(FromSettings(bold ? "bold" : "regular"));
   const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
   for (const char* dir : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
-                          "/usr/local/share/fonts", "/usr/share/fonts/truetype"}) {
-    std::filesystem::path p = std::filesystem::path(dir) / name;
-    if (IsFile(p)) return p;
-  }
+                          "/usr/local/share/fonts", "/usr/share/fonts/truetype"})
+    add(std::filesystem::path(dir) / name);
+  return out;
+}
+
+std::filesystem::path Font::FindDefaultFile(bool bold) {
+  const auto all = DefaultCandidates(bold);
+  // The explicit paths of SetDefaultPaths are not part of this search.
+  const DefaultPaths& d = Defaults();
+  for (const auto& p : all)
+    if (p != (bold ? d.bold : d.regular)) return p;
   return {};
 }
 
@@ -189,12 +245,20 @@ std::shared_ptr<Font> Font::Default() {
   if (d.font) return d.font;
   if (d.searched) return nullptr;
   d.searched = true;
-  std::filesystem::path regular = IsFile(d.regular) ? d.regular : FindDefaultFile(false);
-  std::filesystem::path bold = IsFile(d.bold) ? d.bold : FindDefaultFile(true);
+  // The first candidate that opens and draws; each damaged one is reported.
+  auto pick = [](bool bold) -> std::filesystem::path {
+    for (const auto& p : DefaultCandidates(bold)) {
+      std::string why;
+      if (Open(p, 16, false, false, why)) return p;
+      Log::Error("Font: cannot use '" + p.string() + "' as the default font: " + why);
+    }
+    return {};
+  };
+  std::filesystem::path regular = pick(false);
   if (regular.empty()) {
     Log::Error("Font: DejaVu Sans not found; set PATHPAW_FONT or settings/fonts.json (install fonts-dejavu-core)");
     return nullptr;
   }
-  d.font = std::make_shared<Font>(std::move(regular), std::move(bold));
+  d.font = std::make_shared<Font>(std::move(regular), pick(true));
   return d.font;
 }

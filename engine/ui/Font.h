@@ -35,6 +35,9 @@ class FontFace {
   int descent() const { return descent_; }  // negative, below the baseline
   int lineSkip() const { return lineSkip_; }
   int height() const { return height_; }
+  // False when the font opened but cannot draw a glyph it says it has (a
+  // damaged file often opens and then fails here).
+  bool CanRender() const;
   const Glyph& GetGlyph(uint32_t codepoint);
   float Kerning(uint32_t previous, uint32_t codepoint) const;
   Texture2D* page(int index) const;
@@ -60,13 +63,17 @@ class Font : public Asset {
   ~Font() override;
 
   const std::filesystem::path& path() const { return regular_; }
-  // Null (with the reason logged once) when the file cannot be opened.
+  // A face of this font's file; when the file cannot be opened or drawn
+  // with, the reason is logged once and the default font's face is used
+  // instead (null only when that one fails too). A damaged bold file gives
+  // way to bold drawn from the regular one.
   FontFace* Face(int pixelSize, bool bold, bool italic = false);
 
   // DejaVu Sans, looked for at run time: the paths in $PATHPAW_FONT and
   // $PATHPAW_FONT_BOLD, else the "regular"/"bold" paths of the content
-  // setting settings/fonts.json, else the usual system folders. Null, with an
-  // error logged once, when none is found.
+  // setting settings/fonts.json, else the usual system folders; the first
+  // of these that opens and draws. Null, with an error logged once, when
+  // none is found.
   static std::shared_ptr<Font> Default();
   // Replaces the default font (a setting applied in code); empty paths restore the search.
   static void SetDefaultPaths(std::filesystem::path regular, std::filesystem::path bold = {});
@@ -74,7 +81,13 @@ class Font : public Asset {
   static std::filesystem::path FindDefaultFile(bool bold);
 
  private:
+  // Opens the file at a size: the face, or null with the reason.
+  static std::unique_ptr<FontFace> Open(const std::filesystem::path& file, int pixelSize, bool synthBold, bool italic,
+                                        std::string& why);
+  static std::vector<std::filesystem::path> DefaultCandidates(bool bold);
+  FontFace* Fallback(int pixelSize, bool bold, bool italic);
+
   std::filesystem::path regular_, bold_;
   std::map<std::tuple<int, bool, bool>, std::unique_ptr<FontFace>> faces_;
-  bool reported_ = false;
+  bool regularBroken_ = false, boldBroken_ = false;
 };

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture2D.h"
@@ -227,13 +229,79 @@ TEST_F(UITest, BestFitPicksTheLargestSizeThatFits) {
   EXPECT_FALSE(LayoutText("Stage 1234", s, {0, 0, 120, 40}).fits);
 }
 
-TEST(FontTest, DefaultFontIsFoundAndAMissingFileIsReportedNotFatal) {
+TEST(FontTest, DefaultFontIsFoundAndAMissingFileIsReportedOnceAndReplacedByIt) {
   EXPECT_FALSE(Font::FindDefaultFile(false).empty());
   Font missing("/nonexistent/font.ttf");
   Log::Clear();
-  EXPECT_EQ(missing.Face(12, false), nullptr);
-  EXPECT_EQ(missing.Face(14, false), nullptr);
-  EXPECT_EQ(Log::Count("Font: cannot open '/nonexistent/font.ttf': Couldn't open /nonexistent/font.ttf"), 1u);
+  EXPECT_EQ(missing.Face(12, false), Font::Default()->Face(12, false));
+  EXPECT_EQ(missing.Face(14, false), Font::Default()->Face(14, false));
+  EXPECT_EQ(Log::Count("Font: cannot open '/nonexistent/font.ttf': Couldn't open /nonexistent/font.ttf; "
+                       "using the default font"),
+            1u);
+}
+
+namespace {
+// Damaged copies of the default font: no font at all, the start of a real
+// one (opens, then fails to draw), and bytes that are no font.
+struct DamagedFont {
+  const char* name;
+  std::string bytes;
+};
+std::vector<DamagedFont> DamagedFonts() {
+  std::ifstream in(Font::FindDefaultFile(false), std::ios::binary);
+  const std::string real((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string noise(20000, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919u + 13u) % 251u);
+  return {{"empty", ""}, {"truncated", real.substr(0, 2048)}, {"noise", noise}, {"header-only", real.substr(0, 12) + noise}};
+}
+std::filesystem::path WriteFontFile(const DamagedFont& d) {
+  const auto file = std::filesystem::temp_directory_path() / (std::string("pathpaw-damaged-") + d.name + ".ttf");
+  std::ofstream(file, std::ios::binary) << d.bytes;
+  return file;
+}
+}  // namespace
+
+TEST(FontTest, ADamagedFontFileIsReportedOnceAndTheDefaultFontDrawsInstead) {
+  FontFace* fallback = Font::Default()->Face(24, false);
+  ASSERT_NE(fallback, nullptr);
+  for (const DamagedFont& d : DamagedFonts()) {
+    const auto file = WriteFontFile(d);
+    Font damaged(file);
+    Log::Clear();
+    FontFace* face = damaged.Face(24, false);
+    EXPECT_EQ(face, fallback) << d.name;
+    ASSERT_NE(face, nullptr) << d.name;
+    EXPECT_GE(face->GetGlyph('H').page, 0) << d.name;
+    EXPECT_EQ(damaged.Face(30, true), Font::Default()->Face(30, true)) << d.name;
+    size_t errors = 0;
+    for (const LogEntry& e : Log::Recent())
+      if (e.level == LogLevel::Error) {
+        ++errors;
+        EXPECT_NE(e.text.find(file.string()), std::string::npos) << e.text;
+        EXPECT_NE(e.text.find("using the default font"), std::string::npos) << e.text;
+      }
+    EXPECT_EQ(errors, 1u) << d.name;
+    std::filesystem::remove(file);
+  }
+}
+
+TEST(FontTest, ADamagedDefaultFontSettingFallsBackToTheNextCandidate) {
+  const DamagedFont d{"setting", DamagedFonts()[1].bytes};
+  const auto file = WriteFontFile(d);
+  Font::SetDefaultPaths(file);
+  Log::Clear();
+  const std::shared_ptr<Font> font = Font::Default();
+  ASSERT_TRUE(font);
+  EXPECT_NE(font->path(), file);
+  FontFace* face = font->Face(24, false);
+  ASSERT_NE(face, nullptr);
+  EXPECT_GE(face->GetGlyph('H').page, 0);
+  size_t reports = 0;
+  for (const LogEntry& e : Log::Recent())
+    reports += e.text.find("Font: cannot use '" + file.string() + "' as the default font") == 0;
+  EXPECT_EQ(reports, 1u);
+  Font::SetDefaultPaths({});
+  std::filesystem::remove(file);
 }
 
 TEST_F(UITest, UiLabelDrawsItsOwnOutline) {
@@ -291,4 +359,29 @@ TEST_F(UITest, WorldLabelDrawsInWorldUnitsUnderTheCamera) {
   EXPECT_NEAR((x0 + x1) / 2.0f, 140, 3);
   EXPECT_NEAR((y0 + y1) / 2.0f, 100, 8);
   EXPECT_NEAR(y1 - y0, 29, 4);  // the cap height of a 40-pixel font
+}
+
+// A label whose font file is damaged still shows its text, in the default font.
+TEST_F(UITest, ALabelWithADamagedFontDrawsLikeTheDefaultFont) {
+  Canvas* canvas = MakeCanvas();
+  MakeImage(canvas->transform(), "Paper", {0, 0}, {200, 200});
+  GameObject* go = CreateUIObject("Label", canvas->transform());
+  Place(go, {0, 0}, {200, 100});
+  auto* text = go->AddComponent<Text>();
+  text->SetText("OK 42");
+  text->SetFontSize(30);
+  text->SetColor(Color::black());
+  const FrameImage plain = Frame();
+  const Ink want = InkOf(plain, {0, 0, 200, 200});
+  ASSERT_GT(want.count, 100);
+  for (const DamagedFont& d : DamagedFonts()) {
+    const auto file = WriteFontFile(d);
+    text->SetFont(std::make_shared<Font>(file));
+    const FrameImage got = Frame();
+    ASSERT_EQ(got.pixels.size(), plain.pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < got.pixels.size(); ++i) differing += !(got.pixels[i] == plain.pixels[i]);
+    EXPECT_EQ(differing, 0u) << d.name;
+    std::filesystem::remove(file);
+  }
 }
