@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptInputSource.h"
+#include "engine/platform/HouseAdNetwork.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RegisterRender.h"
@@ -100,10 +101,18 @@ GameHost::GameHost(const GameHostOptions& options) {
   auto& render = engine_->AddSystem<RenderSystem>(wo);
   engine_->AddSystem<PhysicsDebugView>(physics, render);
 
+  // The desktop ad network, installed before the persistent managers start
+  // so that the ad manager finds it; the persistent object draws it.
+  HouseAdNetwork::Options ads;
+  ads.failNext = HouseAdNetwork::FailureSetting();
+  AdNetwork::Install(std::make_unique<HouseAdNetwork>(std::move(ads)));
   InitializeAppSettings::Install(*engine_);
 }
 
-GameHost::~GameHost() = default;
+GameHost::~GameHost() {
+  engine_.reset();
+  AdNetwork::Install(nullptr);
+}
 
 void GameHost::Boot() {
   engine_->Boot();

@@ -21,6 +21,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # the run short; one line per program.
 tsan_tests=(
   test_services_time
+  test_services_ads
 )
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPATHPAW_TSAN=ON -DPATHPAW_BENCH=OFF
 cmake --build "$root/build/tsan" -j "$jobs" --target "${tsan_tests[@]}"

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/HouseAdOverlay.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -31,6 +32,7 @@
 void RegisterUIComponents() {
   ComponentRegistry::Register<RectTransform>("RectTransform");
   ComponentRegistry::Register<Canvas>("Canvas");
+  HouseAdOverlay::Register();
   ComponentRegistry::Register<CanvasScaler>("CanvasScaler");
   ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
   ComponentRegistry::Register<Graphic>("Graphic");

@@ -8,6 +8,8 @@ import json
 
 GM = {"ref": "GameManager", "component": "GameManager"}
 SAFE = "Canvas/SafeArea"
+# Height of the ad banner strip at the bottom of the screen, in canvas units.
+BANNER = 150
 
 
 def rt(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
@@ -112,8 +114,10 @@ def ui():
         text("TapToStart", "TAP TO START", 76, t=rt((0.5, 0.5), None, (0, 380), (900, 120))),
         text("DrawHint", "Draw a path for the cat!", 44, "#FFFFFFDD", t=rt((0.5, 0.5), None, (0, 270), (900, 80)),
              bold=False)]}
-    # Strokes start only here: below the header, so the controls stay tappable.
-    draw_area = image("DrawArea", "#FFFFFF00", rt((0, 0), (1, 1), (0, 0), (0, -330), (0.5, 0)), active=False)
+    # Strokes start only here: below the header, so the controls stay tappable,
+    # and above the bottom BANNER units, which the ad banner covers.
+    draw_area = image("DrawArea", "#FFFFFF00", rt((0, 0), (1, 1), (0, BANNER), (0, -330 - BANNER), (0.5, 0)),
+                      active=False)
     skin_progress_path = SAFE + "/Result/SkinProgress"
     skin_progress = {
         "name": "SkinProgress", "active": False, "transform": rt((0.5, 0.5), None, (0, 40), (760, 420)),
@@ -146,7 +150,7 @@ def ui():
                color=BASE, size=80, outline=2),
         button(SAFE, "SkipButton", "SKIP", rt((1, 1), None, (-40, -40), (170, 110), (1, 1)), "OnSkipStage",
                color=BASE, size=44, outline=2),
-        button(SAFE, "SkinListButton", "SKINS", rt((0.5, 0), None, (0, 140), (420, 140), (0.5, 0)), None,
+        button(SAFE, "SkinListButton", "SKINS", rt((0.5, 0), None, (0, BANNER + 40), (420, 140), (0.5, 0)), None,
                color="#6C5CE7"),
         result]}
     return {"name": "Canvas", "layer": "UI", "transform": rt((0, 0), None, size=(1080, 1920), pivot=(0, 0)),
