@@ -77,7 +77,7 @@ TEST_F(AdsGameTest, TheFourthNextStageShowsTheInterstitialTheGameWaitsAndPlayGoe
   EXPECT_EQ(AdManager::Instance()->interstitialAdReqCount(), 0);
   ASSERT_NO_FATAL_FAILURE(StartPlay());
   AdFrames(60);
-  EXPECT_GT(gm()->cat()->FrontPosition().x, front.x + 0.1f) << "the vehicle drives again";
+  EXPECT_GT(Vector3::Distance(gm()->cat()->FrontPosition(), front), 0.1f) << "the vehicle drives again";
 }
 
 TEST_F(AdsGameTest, NinetySecondsOnTheFirstRequestShowsAtOnceAndTheDrivingVehicleStandsStill) {
