@@ -11,7 +11,10 @@
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptInputSource.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/AttributionSdk.h"
 #include "engine/platform/HouseAdNetwork.h"
+#include "engine/platform/SocialSdk.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RegisterRender.h"
@@ -106,12 +109,22 @@ GameHost::GameHost(const GameHostOptions& options) {
   HouseAdNetwork::Options ads;
   ads.failNext = HouseAdNetwork::FailureSetting();
   AdNetwork::Install(std::make_unique<HouseAdNetwork>(std::move(ads)));
+  // The measurement SDKs write what they would send to the data folder,
+  // unless the analytics setting is off.
+  const bool measuring = Analytics::EnabledSetting();
+  Analytics::SetEnabled(measuring);
+  Analytics::Install(std::make_unique<JsonLinesAnalyticsSdk>(std::filesystem::path{}, JsonLinesAnalyticsSdk::AnswerSetting()));
+  SocialSdk::Install(std::make_unique<JsonLinesSocialSdk>(std::filesystem::path{}, measuring));
+  AttributionSdk::Install(std::make_unique<JsonLinesAttributionSdk>(std::filesystem::path{}, measuring));
   InitializeAppSettings::Install(*engine_);
 }
 
 GameHost::~GameHost() {
   engine_.reset();
   AdNetwork::Install(nullptr);
+  Analytics::Install(nullptr);
+  SocialSdk::Install(nullptr);
+  AttributionSdk::Install(nullptr);
 }
 
 void GameHost::Boot() {

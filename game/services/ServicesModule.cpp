@@ -2,6 +2,8 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/services/AdManager.h"
+#include "game/services/AnalyticsInit.h"
+#include "game/services/AttributionManager.h"
 #include "game/services/ResolutionAdjustment.h"
 #include "game/services/ResultShareButton.h"
 #include "game/services/ScreenShotManager.h"
@@ -10,6 +12,8 @@
 
 void RegisterServicesComponents() {
   ComponentRegistry::Register<AdManager>("AdManager");
+  ComponentRegistry::Register<AnalyticsInit>("AnalyticsInit");
+  ComponentRegistry::Register<AttributionManager>("AttributionManager");
   ComponentRegistry::Register<TimeValidator>("TimeValidator");
   ComponentRegistry::Register<ResolutionAdjustment>("ResolutionAdjustment");
   ComponentRegistry::Register<ScreenShotManager>("ScreenShotManager");

@@ -23,7 +23,7 @@ inline std::string DeliveryName(const ::testing::TestParamInfo<Delivery>& info) 
 struct AdContent : TestContent {
   AdContent() {
     Write("settings/build.json", R"({"scenes": []})");
-    Write("settings/keys.json", R"({"adAppKey": "0a1b2c3d4"})");
+    Write("settings/keys.json", R"({"adAppKey": "0a1b2c3d4", "attributionKey": "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345"})");
   }
 };
 
