@@ -17,6 +17,7 @@
 #include "game/data/VeltaStorageManager.h"
 #include "game/play/GameManager.h"
 #include "game/services/ResolutionAdjustment.h"
+#include "game/shell/DialogManager.h"
 
 // Events queued by a test, one frame's worth per Poll.
 class QueuedInput : public InputSource {
@@ -66,6 +67,7 @@ class GameFixture : public ::testing::Test {
     VeltaStorageManager::Reset();
     LocalCacheManager::Clear();
     PlayerPrefs::Reload();
+    DialogManager::ResetAll();
   }
   GameManager* gm() const { return FindObjectOfType<GameManager>(); }
   void Frames(int n) {

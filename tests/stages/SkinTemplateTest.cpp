@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "engine/assets/AssetCatalog.h"
 #include "engine/assets/TemplateAsset.h"
@@ -18,6 +21,7 @@
 #include "game/data/AvatarData.h"
 #include "game/data/JsonHelper.h"
 #include "game/data/SpreadsheetDataManager.h"
+#include "game/skins/SkinNameTable.h"
 #include "tools/stagecheck/StageLint.h"
 #include "tools/stagecheck/StageTable.h"
 
@@ -35,9 +39,9 @@ std::string Join(const std::vector<std::string>& lines) {
 
 TEST(SkinTable, RowsFollowTheUnlockScheme) {
   const auto rows = Rows();
-  ASSERT_GE(rows.size(), 9u);
+  ASSERT_GT(rows.size(), 9u) << "more than one page of nine in the skin list";
   EXPECT_EQ(rows[0].AcquisitionCondition(), AcquisitionCondition::Default);
-  int previous = 0, notAvailable = 0, byStage = 0;
+  int previous = 0, lastStep = 0, notAvailable = 0, byStage = 0;
   std::set<std::string> names;
   for (const AvatarData& r : rows) {
     EXPECT_TRUE(names.insert(r.prefabName).second) << "two rows share " << r.prefabName;
@@ -45,10 +49,30 @@ TEST(SkinTable, RowsFollowTheUnlockScheme) {
     if (r.AcquisitionCondition() != AcquisitionCondition::Stage) continue;
     ++byStage;
     EXPECT_GT(r.value, previous) << r.prefabName << ": stage values must ascend";
+    // The curve never steepens back: each step is at least the one before.
+    EXPECT_GE(r.value - previous, lastStep) << r.prefabName << ": threshold steps must not shrink";
+    lastStep = r.value - previous;
     previous = r.value;
   }
   EXPECT_GE(byStage, static_cast<int>(rows.size()) / 2);
   EXPECT_GE(notAvailable, 1);
+}
+
+TEST(SkinTable, EveryRowHasAnIconAndAName) {
+  const std::filesystem::path root = DefaultContentRoot();
+  std::ifstream in(root / "Text" / "SkinNames.json");
+  ASSERT_TRUE(in) << "the skin name table";
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto names = SkinNameTable::Parse(text.str(), "Text/SkinNames");
+  for (const AvatarData& r : Rows()) {
+    SCOPED_TRACE(r.prefabName);
+    EXPECT_TRUE(std::filesystem::exists(root / (r.AvatarIconPrefabPath() + ".json")));
+    EXPECT_TRUE(std::filesystem::exists(root / "Textures" / "SkinIcons" / (r.prefabName + ".png")));
+    auto it = names.find(r.nameId);
+    ASSERT_NE(it, names.end()) << "nameId " << r.nameId;
+    EXPECT_FALSE(it->second.empty());
+  }
 }
 
 TEST(SkinTemplates, EveryRowHasASoundVehicle) {

@@ -81,6 +81,12 @@ SKINS = [
      "pattern": "sweater", "accessory": "sweater", "acc": "#3a86c8", "acc2": "#fbfbfb", "tailTip": None},
     {"name": "Golden", "fur": "#f2c230", "belly": "#fff0a8", "mark": "#d99a12", "eye": "#1fa37a",
      "pattern": "shine", "accessory": "crown", "acc": "#ffd23a", "acc2": "#e0303f", "tailTip": "#fff0a8"},
+    {"name": "Smoky", "fur": "#8c96aa", "belly": "#d3d9e4", "mark": "#68728a", "eye": "#8fd14f",
+     "pattern": "softstripes", "accessory": "scarf", "acc": "#3f6fd8", "acc2": "#f6c842", "tailTip": "#68728a"},
+    {"name": "Cookie", "fur": "#fbf8f3", "belly": "#ffffff", "mark": "#2b2626", "mark2": "#2b2626", "eye": "#e9b23a",
+     "pattern": "patches", "accessory": "cap", "acc": "#e0413a", "acc2": "#ffffff", "tailTip": "#2b2626"},
+    {"name": "Rusty", "fur": "#b5652e", "belly": "#fbefe2", "mark": "#fbefe2", "eye": "#46b0d8",
+     "pattern": "tuxedo", "accessory": "leaf", "acc": "#4fae4a", "acc2": "#2f7a34", "tailTip": "#fbefe2"},
 ]
 
 
@@ -304,6 +310,27 @@ def head_accessory(s):
     if a == "sweater":
         band = arc_points(0, 0.02, HEAD_R - 0.02, 212, 308, 10)
         return [obj("Collar", [stroke(band, 0.08, 38, s["acc2"], shade(s["acc"], 0.6), 0.014)])]
+    if a == "scarf":
+        band = arc_points(0, 0.02, HEAD_R - 0.02, 208, 312, 12)
+        stripes = [obj("Stripe%d" % i, [stroke(arc_points(0, 0.02, HEAD_R - 0.02, a0, a0 + 9, 3), 0.092, 39,
+                                               s["acc2"])]) for i, a0 in enumerate((222, 252, 282))]
+        tail_end = [(0.12, -0.3), (0.22, -0.32), (0.26, -0.52), (0.16, -0.54)]
+        return [obj("Scarf", [stroke(band, 0.09, 38, acc, ink, 0.016)], stripes + [
+            obj("End", [poly(tail_end, 37, acc, ink, 0.014)], [
+                obj("Fringe", [stroke([(0.17, -0.55), (0.27, -0.53)], 0.03, 38, s["acc2"])])])])]
+    if a == "cap":
+        dome = arc_points(0.0, 0.2, 0.25, 0, 180, 14)
+        return [obj("Cap", [poly(dome, 38, acc, ink, 0.016)], [
+            obj("Brim", [rrect((0.26, 0.06), 0.03, 39, shade(acc, 0.8), ink, 0.014, center=(0.26, 0.21))]),
+            obj("Band", [stroke([(-0.24, 0.23), (0.24, 0.23)], 0.035, 39, s["acc2"])]),
+            obj("Button", [circle(0.035, 40, s["acc2"], ink, 0.01, center=(0.0, 0.45))]),
+        ], pos=(0.0, 0.06), rot=-6)]
+    if a == "leaf":
+        blade = ellipse_points(0.0, 0.0, 0.13, 0.06, 16, 35)
+        return [obj("Leaf", [poly(blade, 38, acc, s["acc2"], 0.014)], [
+            obj("Vein", [stroke([(-0.09, -0.06), (0.09, 0.06)], 0.014, 39, s["acc2"])]),
+            obj("Stem", [stroke([(-0.1, -0.07), (-0.15, -0.12)], 0.02, 39, s["acc2"])]),
+        ], pos=(-0.02, 0.36), rot=10)]
     if a == "crown":
         pts = [(-0.14, 0.0), (0.14, 0.0), (0.16, 0.16), (0.08, 0.07), (0.0, 0.19), (-0.08, 0.07), (-0.16, 0.16)]
         return [obj("Crown", [poly(pts, 38, acc, shade(acc, 0.55), 0.016)], [
