@@ -224,8 +224,9 @@ TEST_F(AnalyticsInitTest, TheDesktopAnswerComesOnItsOwnThreadAndStartsAnalytics)
   Make("ios");
   Analytics::NewProgressionEvent(ProgressionStatus::Start, "Level_001");
   engine.RunFrame();
+  // The answer may land before or after this frame's Update; either way the
+  // next frame on the main thread has started analytics.
   sdk->WaitForAnswer();
-  EXPECT_FALSE(sdk->IsInitialized());
   engine.RunFrame();
   ASSERT_TRUE(sdk->IsInitialized());
   EXPECT_EQ(Field(ReadLines(file), "event"), (Strings{"initialize", "progression"}));
