@@ -6,6 +6,7 @@
 
 #include "app/PhysicsDebugView.h"
 #include "app/Replay.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/anim/AnimModule.h"
 #include "engine/core/Scene.h"
@@ -20,6 +21,7 @@
 #include "engine/render/RegisterRender.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UIModule.h"
+#include "game/audio/SoundModule.h"
 #include "game/data/DataModule.h"
 #include "game/data/GameDataManager.h"
 #include "game/play/DebugOption.h"
@@ -43,6 +45,7 @@ void RegisterAllModules() {
   RegisterPlayComponents();
   RegisterGameFlowComponents();
   DebugOptionManager::AddLine("time check", TimeValidator::DebugLine);
+  RegisterSoundComponents();
 }
 
 namespace {
@@ -97,6 +100,10 @@ GameHost::GameHost(const GameHostOptions& options) {
   auto& physics = engine_->AddSystem<PhysicsWorld>();
   RegisterUIComponents();    // adds the UI system
   RegisterAnimComponents();  // adds the animation system
+  // Headless runs mix on the frame clock, so every run hears the same thing.
+  AudioOptions ao;
+  if (options.headless) ao.mode = AudioOutputMode::Pumped;
+  RegisterAudioComponents(ao);  // adds the audio system
   WindowOptions wo;
   wo.headless = options.headless;
   wo.width = options.width;

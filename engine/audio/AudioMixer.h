@@ -1,0 +1,84 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class AudioClip;
+
+// Output groups of the mixer; every group but Master feeds Master.
+enum class AudioGroup : uint8_t { Master = 0, Music = 1, Effects = 2, Voice = 3 };
+constexpr int AudioGroupCount = 4;
+// "Master", "Music", "Effects", "Voice"; false for any other name.
+bool AudioGroupFromName(const std::string& name, AudioGroup& out);
+const char* AudioGroupName(AudioGroup g);
+
+// Mixes every playing voice into interleaved stereo floats. Voices are
+// resampled by linear interpolation, so pitch changes both speed and tone.
+// The main thread changes voices and the output side (the device's callback
+// thread, or the frame loop when pumped) pulls samples; the two meet under
+// one mutex held only for short, allocation-free sections.
+class AudioMixer {
+ public:
+  using VoiceId = uint32_t;  // 0 is no voice
+  static constexpr VoiceId NoVoice = 0;
+
+  explicit AudioMixer(int sampleRate) : sampleRate_(sampleRate) {}
+  int sampleRate() const { return sampleRate_; }
+
+  VoiceId CreateVoice();
+  void DestroyVoice(VoiceId id);
+
+  // Voice settings. Unknown ids are ignored (or read as stopped).
+  void SetClip(VoiceId id, std::shared_ptr<const AudioClip> clip);
+  void SetVolume(VoiceId id, float volume);  // clamped to [0, 1]
+  void SetPitch(VoiceId id, float pitch);    // clamped to [1/16, 16]; NaN reads as 1
+  void SetMute(VoiceId id, bool mute);
+  void SetLoop(VoiceId id, bool loop);
+  void SetGroup(VoiceId id, AudioGroup group);
+  // Starts from the current position (the start after a stop or an end).
+  void Play(VoiceId id);
+  // Stops and returns to the start.
+  void Stop(VoiceId id);
+  void Pause(VoiceId id);
+  void UnPause(VoiceId id);
+  bool IsPlaying(VoiceId id) const;  // false while paused
+  float Time(VoiceId id) const;      // seconds into the clip
+  void SetTime(VoiceId id, float seconds);
+
+  void SetGroupVolume(AudioGroup g, float volume);
+  float GroupVolume(AudioGroup g) const;
+  size_t VoiceCount() const;
+
+  // Mixes `frames` stereo frames into out (2 × frames floats, each in [-1, 1]).
+  void Mix(float* out, int frames);
+  // The post-mix hook: sees every block Mix produced, on the mixing thread.
+  void SetTap(std::function<void(const float* samples, int frames)> tap);
+
+ private:
+  struct Voice {
+    std::shared_ptr<const AudioClip> clip;
+    double position = 0.0;  // frames into the clip
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool mute = false;
+    bool loop = false;
+    bool playing = false;
+    bool paused = false;
+    bool live = false;
+    uint16_t generation = 0;
+    AudioGroup group = AudioGroup::Master;
+  };
+  Voice* Find(VoiceId id);
+  const Voice* Find(VoiceId id) const;
+  void MixVoice(Voice& v, float gain, float* out, int frames);
+
+  int sampleRate_;
+  mutable std::mutex mutex_;
+  std::vector<Voice> voices_;
+  std::vector<uint32_t> free_;
+  float groupVolume_[AudioGroupCount] = {1.0f, 1.0f, 1.0f, 1.0f};
+  std::function<void(const float*, int)> tap_;
+};
