@@ -1,5 +1,9 @@
 #pragma once
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <complex>
 #include <cstdint>
 #include <string>
@@ -7,6 +11,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "game/data/VeltaStorageManager.h"
 #include "tests/support/TestContent.h"
 
 namespace audiotest {
@@ -78,6 +83,24 @@ struct Capture {
     out.swap(samples);
     return out;
   }
+};
+
+// A data folder of its own, so settings start absent.
+struct DataDir {
+  DataDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "pathpaw-sound-XXXXXX").string();
+    path = mkdtemp(tmpl.data());
+    setenv("PATHPAW_DATA_DIR", path.c_str(), 1);
+    VeltaStorageManager::Reset();
+  }
+  ~DataDir() {
+    VeltaStorageManager::Reset();
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  DataDir(const DataDir&) = delete;
+  DataDir& operator=(const DataDir&) = delete;
+  std::filesystem::path path;
 };
 
 }  // namespace audiotest

@@ -26,22 +26,6 @@ struct SoundContent : TestContent {
   }
 };
 
-// A data folder of its own, so settings start absent.
-struct DataDir {
-  DataDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "pathpaw-sound-XXXXXX").string();
-    path = mkdtemp(tmpl.data());
-    setenv("PATHPAW_DATA_DIR", path.c_str(), 1);
-    VeltaStorageManager::Reset();
-  }
-  ~DataDir() {
-    VeltaStorageManager::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
-};
-
 class SoundManagerTest : public ::testing::Test {
  protected:
   SoundManagerTest() {

@@ -9,6 +9,7 @@
 #include "game/audio/SoundModule.h"
 #include "game/audio/VibrationManager.h"
 #include "game/data/VeltaStorageManager.h"
+#include "tests/audio/AudioTestSupport.h"
 #include "tests/support/TestContent.h"
 
 namespace {
@@ -103,21 +104,6 @@ TEST_F(VibrationMappingTest, HostCallsTruncateAndAnswerZeroOnFailure) {
   EXPECT_EQ(NativeUtils::getAndroidApiLevel(), 31);
 }
 
-struct DataDir {
-  DataDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "pathpaw-vibration-XXXXXX").string();
-    path = mkdtemp(tmpl.data());
-    setenv("PATHPAW_DATA_DIR", path.c_str(), 1);
-    VeltaStorageManager::Reset();
-  }
-  ~DataDir() {
-    VeltaStorageManager::Reset();
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-  std::filesystem::path path;
-};
-
 class VibrationManagerTest : public FakeHostTest {
  protected:
   VibrationManagerTest() {
@@ -127,7 +113,7 @@ class VibrationManagerTest : public FakeHostTest {
     engine.Boot();
   }
   VibrationManager* NewManager() { return GameObject::Create("Vibration")->AddComponent<VibrationManager>(); }
-  DataDir data;
+  audiotest::DataDir data;
   TestContent content;
   Engine engine{EngineOptions{content.root(), nullptr}};
 };
