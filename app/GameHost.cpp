@@ -76,6 +76,11 @@ GameHost::GameHost(const GameHostOptions& options) {
   engine_ = std::make_unique<Engine>(std::move(eo));
   CheckContentFolder(engine_->contentRoot(), engine_->buildScenes());
 
+  // Before the modules, which would otherwise add a silent one: headless
+  // runs mix on the frame clock, so every run hears the same thing.
+  AudioOptions ao;
+  if (options.headless) ao.mode = AudioOutputMode::Pumped;
+  RegisterAudioComponents(ao);
   RegisterAllModules();
   RegisterRenderAssetTypes(engine_->assets());
 
@@ -100,10 +105,6 @@ GameHost::GameHost(const GameHostOptions& options) {
   auto& physics = engine_->AddSystem<PhysicsWorld>();
   RegisterUIComponents();    // adds the UI system
   RegisterAnimComponents();  // adds the animation system
-  // Headless runs mix on the frame clock, so every run hears the same thing.
-  AudioOptions ao;
-  if (options.headless) ao.mode = AudioOutputMode::Pumped;
-  RegisterAudioComponents(ao);  // adds the audio system
   WindowOptions wo;
   wo.headless = options.headless;
   wo.width = options.width;
