@@ -4,7 +4,7 @@
 
 #include "engine/anim/AnimationEventMethods.h"
 #include "engine/anim/Animator.h"
-#include "game/audio/SoundManager.h"
+#include "game/audio/RequiredManagers.h"
 #include "game/audio/VibrationManager.h"
 #include "game/toolkit/ArrayExtensions.h"
 #include "game/toolkit/PlatformRandom.h"
@@ -45,40 +45,40 @@ void ClipEventReceiver::OnRandomInt() {
   if (animator_) animator_->SetInteger(randomIntHash_, PlatformRandom::Range(randomIntMin, randomIntMax));
 }
 
-void ClipEventReceiver::OnPlaySE(const std::string& filename) { SoundManager::Instance()->PlaySE(filename, 0, 1.0f, 1.0f); }
+void ClipEventReceiver::OnPlaySE(const std::string& filename) { RequireSoundManager().PlaySE(filename, 0, 1.0f, 1.0f); }
 void ClipEventReceiver::OnPlaySEMaxCount(const AnimationEvent& e) {
-  SoundManager::Instance()->PlaySE(e.stringParameter, e.intParameter);
+  RequireSoundManager().PlaySE(e.stringParameter, e.intParameter);
 }
 void ClipEventReceiver::OnPlaySEVolume(const AnimationEvent& e) {
-  SoundManager::Instance()->PlaySE(e.stringParameter, 0, e.floatParameter);
+  RequireSoundManager().PlaySE(e.stringParameter, 0, e.floatParameter);
 }
 void ClipEventReceiver::OnPlayRandomSE(int index) {
   if (index < 0) throw std::out_of_range("OnPlayRandomSE: negative index");
   if (static_cast<size_t>(index) < randomPlaySEFilenames.size())
-    SoundManager::Instance()->PlaySE(randomPlaySEFilenames[static_cast<size_t>(index)].GetRandom());
+    RequireSoundManager().PlaySE(randomPlaySEFilenames[static_cast<size_t>(index)].GetRandom());
 }
 
 void ClipEventReceiver::OnPlayVoice(const std::string& filename) {
-  SoundManager::Instance()->PlayVoice(filename, 0, 1.0f, 1.0f);
+  RequireSoundManager().PlayVoice(filename, 0, 1.0f, 1.0f);
 }
 void ClipEventReceiver::OnPlayVoiceMaxCount(const AnimationEvent& e) {
-  SoundManager::Instance()->PlayVoice(e.stringParameter, e.intParameter);
+  RequireSoundManager().PlayVoice(e.stringParameter, e.intParameter);
 }
 void ClipEventReceiver::OnPlayVoiceVolume(const AnimationEvent& e) {
-  SoundManager::Instance()->PlayVoice(e.stringParameter, 0, e.floatParameter);
+  RequireSoundManager().PlayVoice(e.stringParameter, 0, e.floatParameter);
 }
 void ClipEventReceiver::OnPlayRandomVoice(int index) {
   if (index < 0) throw std::out_of_range("OnPlayRandomVoice: negative index");
   if (static_cast<size_t>(index) < randomPlayVoiceFilenames.size())
-    SoundManager::Instance()->PlayVoice(randomPlayVoiceFilenames[static_cast<size_t>(index)].GetRandom());
+    RequireSoundManager().PlayVoice(randomPlayVoiceFilenames[static_cast<size_t>(index)].GetRandom());
 }
 
-void ClipEventReceiver::OnPlayVibrationOnce() { VibrationManager::Instance()->PlayVibrationOnce(); }
-void ClipEventReceiver::OnPlayVibrationOnceStrong() { VibrationManager::Instance()->PlayVibrationOnceStrong(); }
-void ClipEventReceiver::OnPlayVibrationOnceWeak() { VibrationManager::Instance()->PlayVibrationOnceWeak(); }
-void ClipEventReceiver::OnPlayVibrationDoubleStrong() { VibrationManager::Instance()->PlayVibrationDoubleStrong(); }
-void ClipEventReceiver::OnPlayVibrationDoubleWeak() { VibrationManager::Instance()->PlayVibrationDoubleWeak(); }
-void ClipEventReceiver::OnPlayVibrationTriple() { VibrationManager::Instance()->PlayVibrationTriple(); }
+void ClipEventReceiver::OnPlayVibrationOnce() { RequireVibrationManager().PlayVibrationOnce(); }
+void ClipEventReceiver::OnPlayVibrationOnceStrong() { RequireVibrationManager().PlayVibrationOnceStrong(); }
+void ClipEventReceiver::OnPlayVibrationOnceWeak() { RequireVibrationManager().PlayVibrationOnceWeak(); }
+void ClipEventReceiver::OnPlayVibrationDoubleStrong() { RequireVibrationManager().PlayVibrationDoubleStrong(); }
+void ClipEventReceiver::OnPlayVibrationDoubleWeak() { RequireVibrationManager().PlayVibrationDoubleWeak(); }
+void ClipEventReceiver::OnPlayVibrationTriple() { RequireVibrationManager().PlayVibrationTriple(); }
 
 void ClipEventReceiver::DestroyObject() { Object::Destroy(gameObject()); }
 void ClipEventReceiver::DisableObject() { gameObject()->SetActive(false); }

@@ -3,7 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "game/audio/SoundManager.h"
+#include "game/audio/RequiredManagers.h"
 #include "game/audio/VibrationManager.h"
 #include "game/toolkit/ArrayExtensions.h"
 
@@ -13,13 +13,13 @@ void ButtonEventReceiver::Awake() {
 
 void ButtonEventReceiver::OnClick() {
   if (!randomPlaySEFilenames.empty())
-    SoundManager::Instance()->PlaySE(ArrayExtensions::RandomChoose(randomPlaySEFilenames), 0, 1.0f, 1.0f);
+    RequireSoundManager().PlaySE(ArrayExtensions::RandomChoose(randomPlaySEFilenames), 0, 1.0f, 1.0f);
   if (!randomPlayVoiceFilenames.empty())
-    SoundManager::Instance()->PlayVoice(ArrayExtensions::RandomChoose(randomPlayVoiceFilenames), 0, 1.0f, 1.0f);
-  if (!onClickPlaySEFilename.empty()) SoundManager::Instance()->PlaySE(onClickPlaySEFilename, 0, 1.0f, 1.0f);
+    RequireSoundManager().PlayVoice(ArrayExtensions::RandomChoose(randomPlayVoiceFilenames), 0, 1.0f, 1.0f);
+  if (!onClickPlaySEFilename.empty()) RequireSoundManager().PlaySE(onClickPlaySEFilename, 0, 1.0f, 1.0f);
   // Looked up only when there is a pattern: a button with nothing to do
   // touches no manager.
-  if (vibrationType != VibrationType::None) VibrationManager::Instance()->PlayVibration(vibrationType);
+  if (vibrationType != VibrationType::None) RequireVibrationManager().PlayVibration(vibrationType);
 }
 
 void ToggleEventReceiver::Awake() {
@@ -28,8 +28,8 @@ void ToggleEventReceiver::Awake() {
 
 void ToggleEventReceiver::OnValueChanged(bool isOn) {
   if (!isOn) return;
-  if (!onClickPlaySEFilename.empty()) SoundManager::Instance()->PlaySE(onClickPlaySEFilename, 0, 1.0f, 1.0f);
-  if (vibrationType != VibrationType::None) VibrationManager::Instance()->PlayVibration(vibrationType);
+  if (!onClickPlaySEFilename.empty()) RequireSoundManager().PlaySE(onClickPlaySEFilename, 0, 1.0f, 1.0f);
+  if (vibrationType != VibrationType::None) RequireVibrationManager().PlayVibration(vibrationType);
 }
 
 void SliderEventReceiver::Awake() {
@@ -37,5 +37,5 @@ void SliderEventReceiver::Awake() {
 }
 
 void SliderEventReceiver::OnValueChanged(float) {
-  if (!onClickPlaySEFilename.empty()) SoundManager::Instance()->PlaySE(onClickPlaySEFilename, 0, 1.0f, 1.0f);
+  if (!onClickPlaySEFilename.empty()) RequireSoundManager().PlaySE(onClickPlaySEFilename, 0, 1.0f, 1.0f);
 }

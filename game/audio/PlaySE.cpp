@@ -1,6 +1,6 @@
 #include "game/audio/PlaySE.h"
 
-#include "game/audio/SoundManager.h"
+#include "game/audio/RequiredManagers.h"
 #include "game/toolkit/TimedCallExtensions.h"
 
 void PlaySE::OnEnable() {
@@ -8,11 +8,11 @@ void PlaySE::OnEnable() {
     TimedCallExtensions::CallWaitForSeconds(this, info.Delay(), [this, info] {
       if (isDestroyed) return;
       if (info.Time() <= 0.0f) {
-        SoundManager::Instance()->PlaySE(info.Filename(), info.MaxCount(), 1.0f, 1.0f);
+        RequireSoundManager().PlaySE(info.Filename(), info.MaxCount(), 1.0f, 1.0f);
         return;
       }
       TimedCallExtensions::CallTimer(this, info.Time(), info.Interval(), [info](int) {
-        SoundManager::Instance()->PlaySE(info.Filename(), info.MaxCount(), 1.0f, 1.0f);
+        RequireSoundManager().PlaySE(info.Filename(), info.MaxCount(), 1.0f, 1.0f);
       });
     });
   }

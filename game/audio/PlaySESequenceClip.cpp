@@ -1,9 +1,9 @@
 #include "game/audio/PlaySESequenceClip.h"
 
-#include "game/audio/SoundManager.h"
+#include "game/audio/RequiredManagers.h"
 
 void PlaySESequenceBehaviour::OnBehaviourPlay(const SequenceFrameInfo&) {
-  SoundManager::Instance()->PlaySE(playSEFilename, 0, 1.0f, 1.0f);
+  RequireSoundManager().PlaySE(playSEFilename, 0, 1.0f, 1.0f);
 }
 
 std::unique_ptr<SequenceBehaviour> PlaySESequenceClip::CreateBehaviour(SequencePlayer&) const {

@@ -1,22 +1,22 @@
 #include "game/audio/SettingsPanel.h"
 
-#include "engine/input/Input.h"
-#include "game/audio/SoundManager.h"
+#include "game/shell/BackButtonManager.h"
+#include "game/audio/RequiredManagers.h"
 #include "game/audio/VibrationManager.h"
 
 void SettingsPanel::Start() {
   if (Toggle* t = bgmToggle.Get())
-    t->onValueChanged().AddListener([](bool on) { SoundManager::Instance()->SaveEnabledBGM(on); });
+    t->onValueChanged().AddListener([](bool on) { RequireSoundManager().SaveEnabledBGM(on); });
   if (Toggle* t = seToggle.Get())
-    t->onValueChanged().AddListener([](bool on) { SoundManager::Instance()->SaveEnabledSE(on); });
+    t->onValueChanged().AddListener([](bool on) { RequireSoundManager().SaveEnabledSE(on); });
   if (Toggle* t = voiceToggle.Get())
-    t->onValueChanged().AddListener([](bool on) { SoundManager::Instance()->SaveEnabledVoice(on); });
+    t->onValueChanged().AddListener([](bool on) { RequireSoundManager().SaveEnabledVoice(on); });
   if (Toggle* t = vibrationToggle.Get())
-    t->onValueChanged().AddListener([](bool on) { VibrationManager::Instance()->SaveEnable(on); });
+    t->onValueChanged().AddListener([](bool on) { RequireVibrationManager().SaveEnable(on); });
   if (Slider* s = bgmSlider.Get())
-    s->onValueChanged().AddListener([](float v) { SoundManager::Instance()->SaveVolumeBGM(v); });
+    s->onValueChanged().AddListener([](float v) { RequireSoundManager().SaveVolumeBGM(v); });
   if (Slider* s = seSlider.Get())
-    s->onValueChanged().AddListener([](float v) { SoundManager::Instance()->SaveVolumeSE(v); });
+    s->onValueChanged().AddListener([](float v) { RequireSoundManager().SaveVolumeSE(v); });
   Refresh();
 }
 
@@ -33,12 +33,31 @@ void SettingsPanel::Refresh() {
 }
 
 void SettingsPanel::Open() {
-  if (GameObject* p = panel.Get()) p->SetActive(true);
+  GameObject* p = panel.Get();
+  if (!p || p->activeSelf()) return;
+  p->SetActive(true);
   Refresh();
+  // The back key closes the panel like the OK button; the action checks
+  // the panel still exists, since Main may reload under it.
+  if (BackButtonManager::ExistsInstance()) {
+    Ref<SettingsPanel> self = this;
+    BackButtonManager::Instance()->SetAction([self] {
+      if (SettingsPanel* s = self.Get()) s->Hide();
+    });
+  }
   if (auto* sm = SoundManager::Instance()) sm->PlaySE("Se/DialogOpen");
 }
 
 void SettingsPanel::Close() {
+  if (!isOpen()) return;
+  // Through the stack, so it stays in step with what is open.
+  if (BackButtonManager::ExistsInstance() && BackButtonManager::Instance()->actionCount() > 0)
+    BackButtonManager::Instance()->PopAction();
+  else
+    Hide();
+}
+
+void SettingsPanel::Hide() {
   GameObject* p = panel.Get();
   if (!p || !p->activeSelf()) return;
   p->SetActive(false);
@@ -50,9 +69,6 @@ bool SettingsPanel::isOpen() const {
   return p && p->activeSelf();
 }
 
-void SettingsPanel::Update() {
-  if (isOpen() && Input::GetKeyDown(KeyCode::Escape)) Close();
-}
 
 void SettingsPanel::LateUpdate() {
   GameObject* button = openButton.Get();

@@ -6,7 +6,8 @@
 
 // The sound and vibration settings: switches for music, effects, voice and
 // vibration, and music and effect volumes. Each change takes effect at once
-// and is saved through the managers. The back key closes it.
+// and is saved through the managers. The back key closes it (through the
+// back-button stack).
 class SettingsPanel : public Behaviour {
  public:
   Ref<GameObject> panel;
@@ -18,7 +19,6 @@ class SettingsPanel : public Behaviour {
   Ref<GameObject> visibleWith;
 
   void Start() override;
-  void Update() override;
   void LateUpdate() override;
   void Open();
   void Close();
@@ -40,5 +40,6 @@ class SettingsPanel : public Behaviour {
   }
 
  private:
+  void Hide();
   void Refresh();  // the controls show the managers' current settings
 };

@@ -54,7 +54,12 @@ def cat_controller():
             curve(HEAD + "/EarL", "localEulerAngles.z", [(0, 0), (walk_len, 0)]),
             curve(HEAD + "/EarR", "localEulerAngles.z", [(0, 0), (walk_len, 0)]),
         ]},
-        "Stretch": {"length": 0.6, "loop": True, "curves": eyes(True, False) + [
+        # Sounds come through the ClipEventReceiver on the cat's root: the
+        # stretch once per loop (restarting, never stacking), the goal's
+        # fanfare and cheer.
+        "Stretch": {"length": 0.6, "loop": True, "events": [
+            {"time": 0.01, "function": "OnPlaySEMaxCount", "string": "Se/Stretch", "int": 1}],
+                    "curves": eyes(True, False) + [
             curve(HEAD + "/Eyes", "localScale.y", [(0, 1.12), (0.6, 1.12)]),
             curve("Back/Tail", "localEulerAngles.z", [(0, -28), (0.3, -22), (0.6, -28)], "Smooth"),
             curve(HEAD, "localPosition.y", [(0, 0.33), (0.6, 0.33)]),
@@ -62,7 +67,10 @@ def cat_controller():
             curve(HEAD + "/EarL", "localEulerAngles.z", [(0, 22), (0.6, 22)]),
             curve(HEAD + "/EarR", "localEulerAngles.z", [(0, 16), (0.6, 16)]),
         ]},
-        "Goal": {"length": 0.5, "loop": False, "curves": eyes(False, True) + [
+        "Goal": {"length": 0.5, "loop": False, "events": [
+            {"time": 0.01, "function": "OnPlaySE", "string": "Se/Fanfare"},
+            {"time": 0.2, "function": "OnPlayVoice", "string": "Voice/MeowGoal"}],
+                 "curves": eyes(False, True) + [
             curve("Back/Tail", "localEulerAngles.z", [(0, 10), (0.25, 30), (0.5, 22)], "Smooth"),
             curve(HEAD, "localPosition.y", [(0, 0.34), (0.2, 0.37), (0.5, 0.34)], "Smooth"),
             curve(HEAD, "localEulerAngles.z", [(0, 0), (0.15, 9), (0.35, -6), (0.5, 0)], "Smooth"),

@@ -441,7 +441,8 @@ def cat(s):
         "wheels": [ref(root + "/Front/FrontWheel", "Wheel"), ref(root + "/Back/BackWheel", "Wheel")],
         "animator": ref(root, "Animator"),
     }
-    return obj(root, [cat_comp, {"type": "Animator", "controller": asset("Animations/Cat.controller")}],
+    return obj(root, [cat_comp, {"type": "Animator", "controller": asset("Animations/Cat.controller")},
+                      {"type": "ClipEventReceiver"}],
                [back, front, spline], layer=LAYER)
 
 

@@ -25,6 +25,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RegisterRender.h"
+#include "game/audio/SoundManager.h"
+#include "game/audio/VibrationManager.h"
 #include "game/play/Cat.h"
 #include "game/play/CatBody.h"
 #include "game/play/EventPoint.h"
@@ -50,6 +52,11 @@ std::unique_ptr<Engine> MakeEngine(const std::filesystem::path& contentRoot) {
   RegisterRenderAssetTypes(engine->assets());
   engine->AddSystem<PhysicsWorld>();
   RegisterAnimComponents();
+  // The vehicle's animations play sounds and vibrations through the app's
+  // managers, which the game keeps on its persistent object.
+  GameObject* managers = GameObject::Create("SoundAndVibration");
+  managers->AddComponent<SoundManager>();
+  managers->AddComponent<VibrationManager>();
   return engine;
 }
 
