@@ -239,5 +239,6 @@ def scene():
 
 
 if __name__ == "__main__":
+    import sound_ui
     with open("content/Scenes/Main.json", "w", encoding="utf-8") as f:
-        f.write(json.dumps(scene(), indent=1, ensure_ascii=False) + "\n")
+        f.write(json.dumps(sound_ui.add(scene()), indent=1, ensure_ascii=False) + "\n")
