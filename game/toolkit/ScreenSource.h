@@ -1,8 +1,13 @@
 #pragma once
+#include "engine/core/FieldCodec.h"
 #include "engine/render/Screen.h"
 #include "engine/math/Rect.h"
 
 enum class DeviceOrientation { Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, FaceUp, FaceDown };
+ENUM_NAMES(DeviceOrientation, {DeviceOrientation::Unknown, "Unknown"}, {DeviceOrientation::Portrait, "Portrait"},
+           {DeviceOrientation::PortraitUpsideDown, "PortraitUpsideDown"},
+           {DeviceOrientation::LandscapeLeft, "LandscapeLeft"}, {DeviceOrientation::LandscapeRight, "LandscapeRight"},
+           {DeviceOrientation::FaceUp, "FaceUp"}, {DeviceOrientation::FaceDown, "FaceDown"});
 
 // What the toolkit's screen helpers read and set on the platform's screen.
 // The renderer's window provides one; FixedScreenSource stands in where there

@@ -1,0 +1,4 @@
+#pragma once
+#include "game/toolkit/GaugeX.h"
+
+class GaugeY : public GaugeAxis<RectTransform::Axis::Vertical> {};
