@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/AvatarData.h"
 #include "game/data/SceneObjectCatalogExtensions.h"
+#include "game/toolkit/TextWithCountUpInt.h"
 #include "game/toolkit/TimedCallExtensions.h"
 
 float SkinProgress::Progress(int prev, int value, int cleared) {
@@ -22,7 +23,11 @@ std::string SkinProgress::PercentText(float p) {
 
 void SkinProgress::Display(float p) {
   if (Image* g = gauge.Get()) g->SetFillAmount(p);
-  if (Text* t = progressText.Get()) t->SetText(PercentText(p));
+  // A counting text keeps the number it shows; it counts along with the gauge.
+  if (auto* count = dynamic_cast<TextWithCountUpInt*>(progressText.Get()))
+    count->ChangeValue("{0}%", static_cast<int>(p * 100.0f + 0.001f));
+  else if (Text* t = progressText.Get())
+    t->SetText(PercentText(p));
 }
 
 void SkinProgress::Show(int prev, int stage, const AvatarData& avatarData, std::function<void()> callback) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "game/toolkit/SomethingTo.h"
 
@@ -25,7 +26,9 @@ class LocalScaleTo : public SomethingTo {
   }
 
  protected:
+  // Shown from its first frame: the tween's first update only comes a frame later.
   void PlayFields(float seconds, Act callback) override {
+    transform()->SetLocalScale(fromLocalScale);
     ChangeLocalScale(fromLocalScale, targetLocalScale, seconds, std::move(callback), easingType);
   }
   void SwapFields() override { std::swap(fromLocalScale, targetLocalScale); }

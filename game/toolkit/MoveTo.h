@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Transform.h"
 #include "engine/math/Vector3.h"
 #include "game/toolkit/SomethingTo.h"
 
@@ -30,6 +31,7 @@ class MoveTo : public SomethingTo {
 
  protected:
   void PlayFields(float seconds, Act callback) override {
+    transform()->SetPosition(fromPosition);
     ChangePosition(fromPosition, targetPosition, seconds, std::move(callback), easingType);
   }
   void SwapFields() override { std::swap(fromPosition, targetPosition); }

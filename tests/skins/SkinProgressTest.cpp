@@ -8,6 +8,7 @@
 #include "game/data/AvatarData.h"
 #include "game/skins/SkinProgress.h"
 #include "game/skins/SkinsModule.h"
+#include "game/toolkit/TextWithCountUpInt.h"
 #include "tests/support/TestContent.h"
 
 namespace {
@@ -78,5 +79,22 @@ TEST_F(SkinProgressShowTest, GaugeEasesOnTheRealClockEvenWhenTimeIsStopped) {
   EXPECT_TRUE(done);
   EXPECT_FLOAT_EQ(image->fillAmount(), 1.0f);
   EXPECT_EQ(text->text(), "100%");
+}
+TEST_F(SkinProgressShowTest, ACountingPercentKeepsItsValueAlongTheGauge) {
+  auto* count = GameObject::Create("Count", progress->transform())->AddComponent<TextWithCountUpInt>();
+  progress->progressText = count;
+  Time::SetTimeScale(0.0f);
+  progress->Show(5, 9, skin, [] {});
+  EXPECT_EQ(count->text(), "60%");
+  EXPECT_EQ(count->value, 60);
+  int last = count->value;
+  for (int i = 0; i < 80; ++i) {
+    engine.RunFrame();
+    EXPECT_GE(count->value, last);
+    EXPECT_EQ(count->text(), std::to_string(count->value) + "%");
+    last = count->value;
+  }
+  EXPECT_EQ(count->value, 80);
+  EXPECT_EQ(count->text(), SkinProgress::PercentText(image->fillAmount()));
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -7,8 +8,14 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIObjects.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/CanvasScaler.h"
 #include "game/toolkit/AnimateHierarchyOrder.h"
 #include "game/toolkit/AutoScrollText.h"
+#include "game/toolkit/CanvasFitter.h"
 #include "game/toolkit/DeviceOrientationChecker.h"
 #include "game/toolkit/FixedScreenSource.h"
 #include "game/toolkit/ImageScroller.h"
@@ -141,6 +148,48 @@ TEST_F(LayoutTest, ImageScrollersFollowScaledOrUnscaledTime) {
   Time::SetTimeScale(0.5f);
   Frames(4);
   EXPECT_FLOAT_EQ(a->uvRect().x, 0.15f);
+}
+
+TEST_F(LayoutTest, ScrollerWithoutARawImageScrollsItsRenderersMaterial) {
+  auto shader = std::make_shared<Shader>("Scroll", "uniform vec4 _UvRect;\nuniform sampler2D _MainTex;\n");
+  auto shared = std::make_shared<Material>(shader);
+  shared->SetVector("_UvRect", Vector4{0, 0, 4, 1});
+  GameObject* go = GameObject::Create("Layer");
+  go->SetActive(false);
+  auto* r = go->AddComponent<SpriteRenderer>();
+  r->SetSharedMaterial(shared);
+  r->sprite = Sprite::Create(std::make_shared<Texture2D>(4, 4), Rect(0, 0, 4, 4));
+  go->AddComponent<ImageScroller>()->speedX = 0.2f;
+  go->SetActive(true);
+  EXPECT_EQ(r->sprite->texture()->wrapMode(), TextureWrapMode::Repeat);
+  Frames(2);
+  const Vector4 v = r->sharedMaterial()->GetVector("_UvRect");
+  EXPECT_FLOAT_EQ(v.x, 0.1f);
+  EXPECT_FLOAT_EQ(v.z, 4.0f);
+  EXPECT_EQ(shared->GetVector("_UvRect").x, 0.0f) << "the shared material is left alone";
+}
+
+TEST_F(LayoutTest, CanvasFitterFitsWidthOnTallScreensAndHeightOnRequest) {
+  struct Case {
+    int w, h;
+    float afterAwake;
+  };
+  for (const Case c : {Case{1080, 2340, 0.0f}, Case{1080, 1920, 0.5f}}) {
+    FixedScreenSource screen(c.w, c.h);
+    ScreenExtensions::SetSource(&screen);
+    GameObject* go = GameObject::Create("Canvas");
+    go->SetActive(false);
+    auto* scaler = go->AddComponent<CanvasScaler>();
+    scaler->SetMatchWidthOrHeight(0.5f);
+    auto* fitter = go->AddComponent<CanvasFitter>();
+    go->SetActive(true);
+    EXPECT_EQ(scaler->matchWidthOrHeight(), c.afterAwake) << c.w << "x" << c.h;
+    fitter->FitHeight();
+    EXPECT_EQ(scaler->matchWidthOrHeight(), 1.0f);
+    fitter->Fit();
+    EXPECT_EQ(scaler->matchWidthOrHeight(), c.afterAwake);
+    ScreenExtensions::SetSource(nullptr);
+  }
 }
 
 TEST_F(LayoutTest, StretchedScrollerKeepsTheTextureProportionsOnAWideScreen) {

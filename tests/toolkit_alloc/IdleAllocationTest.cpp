@@ -5,11 +5,15 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -69,6 +73,13 @@ TEST(IdleAllocationTest, TweensTextsAndGaugesStepWithoutAllocating) {
   auto* clouds = CreateUIObject("Clouds")->AddComponent<RawImage>();
   auto* scroller = clouds->gameObject()->AddComponent<ImageScroller>();
   scroller->speedX = 0.01f;
+  GameObject* layer = GameObject::Create("Layer");
+  layer->SetActive(false);
+  auto* sprite = layer->AddComponent<SpriteRenderer>();
+  sprite->SetSharedMaterial(std::make_shared<Material>(std::make_shared<Shader>("Scroll", "uniform vec4 _UvRect;\n")));
+  auto* layerScroller = layer->AddComponent<ImageScroller>();
+  layerScroller->speedX = 0.01f;
+  layer->SetActive(true);
   auto* checker = CreateUIObject("Checker")->AddComponent<DeviceOrientationChecker>();
   engine.RunFrames(3);  // Start, first samples, first reveal step
 
@@ -80,6 +91,7 @@ TEST(IdleAllocationTest, TweensTextsAndGaugesStepWithoutAllocating) {
     slowCaption->Update();
     sync->LateUpdate();
     scroller->LateUpdate();
+    layerScroller->LateUpdate();
     checker->Update();
   }
   EXPECT_EQ(allocations.load() - before, 0);

@@ -21,10 +21,10 @@ def stretch(inset=(0, 0)):
     return rt((0, 0), (1, 1), size=inset)
 
 
-def text(name, s, size, color="#FFFFFF", t=None, bold=True, shadow=True, outline=0):
-    comps = [{"type": "Text", "text": s, "fontSize": size, "color": color, "alignment": "MiddleCenter",
+def text(name, s, size, color="#FFFFFF", t=None, bold=True, shadow=True, outline=0, kind="Text", extra=None):
+    comps = [{"type": kind, "text": s, "fontSize": size, "color": color, "alignment": "MiddleCenter",
               "fontStyle": "Bold" if bold else "Normal", "raycastTarget": False,
-              "horizontalOverflow": "Overflow", "verticalOverflow": "Overflow"}]
+              "horizontalOverflow": "Overflow", "verticalOverflow": "Overflow", **(extra or {})}]
     if outline:
         # Legible over white clouds and bright skies alike.
         comps.append({"type": "Outline", "effectColor": "#2B1D3ACC", "effectDistance": [outline, -outline]})
@@ -50,7 +50,9 @@ def button(path, name, label, t, method, color="#FF8A3D", active=True, size=64, 
     return {"name": name, "active": active, "transform": t,
             "components": [{"type": "Image", "color": color},
                            {"type": "Button", "targetGraphic": {"ref": path + "/" + name, "component": "Image"},
-                            "onClick": [{"target": GM, "method": method}] if method else []}],
+                            "onClick": [{"target": GM, "method": method}] if method else []},
+                           # The label follows the button's pressed and disabled tints.
+                           {"type": "SyncButtonColor"}, {"type": "SyncButtonPressedColor"}],
             "children": [text("Label", label, size, t=stretch(), outline=outline)]}
 
 
@@ -87,7 +89,8 @@ def share_button(panel):
                             "hideDuringCapture": [{"ref": path}, {"ref": panel + "/NextStageButton"},
                                                   {"ref": panel + "/RewardSkinButton"}],
                             "note": {"ref": panel + "/ShareNote", "component": "Text"},
-                            "message": "Stage cleared in pathpaw!", "noteSeconds": 4}],
+                            "message": "Stage cleared in pathpaw!", "noteSeconds": 4},
+                           {"type": "SyncButtonColor"}, {"type": "SyncButtonPressedColor"}],
             "children": [text("Label", "SHARE", 52, t=stretch(), shadow=False)]}
 
 
@@ -96,6 +99,21 @@ def share_note():
     note["components"][0]["horizontalOverflow"] = "Wrap"
     note["components"][1].update({"effectColor": "#00000088", "effectDistance": [2, -3]})
     return note
+
+
+def scale_tween(start, end, seconds, ping_pong=False):
+    return {"type": "LocalScaleTo", "playOnEnable": True, "pingPong": ping_pong, "interval": seconds,
+            "easingType": "Smooth", "fromLocalScale": [start, start, 1], "targetLocalScale": [end, end, 1]}
+
+
+def pulse(o):
+    o["components"].append(scale_tween(1.0, 1.08, 0.6, ping_pong=True))
+    return o
+
+
+def pop_in(o):
+    o["components"].append(scale_tween(0.2, 1.0, 0.35))
+    return o
 
 
 def ui():
@@ -111,9 +129,11 @@ def ui():
                     text("StartFlag", "●", 40, t=rt((0, 0.5), None, (-30, 0), (40, 40)), shadow=False),
                     text("GoalFlag", "★", 52, "#FFD23F", t=rt((1, 0.5), None, (34, 0), (60, 60)))]}
     title = {"name": "Title", "transform": stretch(), "children": [
-        text("TapToStart", "TAP TO START", 76, t=rt((0.5, 0.5), None, (0, 380), (900, 120))),
+        pulse(text("TapToStart", "TAP TO START", 76, t=rt((0.5, 0.5), None, (0, 380), (900, 120)))),
+        # Typed out on the real clock each time the title shows.
         text("DrawHint", "Draw a path for the cat!", 44, "#FFFFFFDD", t=rt((0.5, 0.5), None, (0, 270), (900, 80)),
-             bold=False)]}
+             bold=False, kind="TextWithCaptionSpeed",
+             extra={"beginOnEnable": True, "intervalForCharacterDisplay": 0.04})]}
     # Strokes start only here: below the header, so the controls stay tappable,
     # and above the bottom BANNER units, which the ad banner covers.
     draw_area = image("DrawArea", "#FFFFFF00", rt((0, 0), (1, 1), (0, BANNER), (0, -330 - BANNER), (0.5, 0)),
@@ -133,9 +153,10 @@ def ui():
             {"name": "Gauge", "transform": rt((0.5, 0), None, (0, 70), (600, 44), (0.5, 0)), "children": [
                 image("Back", "#DDD6FF", stretch(), raycast=False),
                 image("Fill", "#6C5CE7", stretch((-8, -8)), raycast=False, filled=True)]},
-            text("Percent", "0%", 48, "#6C5CE7", t=rt((0.5, 0), None, (0, 10), (300, 60), (0.5, 0)), shadow=False)]}
+            text("Percent", "0%", 48, "#6C5CE7", t=rt((0.5, 0), None, (0, 10), (300, 60), (0.5, 0)), shadow=False,
+                 kind="TextWithCountUpInt")]}
     result = image("Result", "#00000066", stretch(), active=False, children=[
-        text("Clear", "STAGE CLEAR!", 110, "#FFD23F", t=rt((0.5, 0.5), None, (0, 420), (1000, 160))),
+        pop_in(text("Clear", "STAGE CLEAR!", 110, "#FFD23F", t=rt((0.5, 0.5), None, (0, 420), (1000, 160)))),
         skin_progress,
         button(SAFE + "/Result", "NextStageButton", "NEXT", rt((0.5, 0.5), None, (0, -330), (520, 160)),
                "OnNextStage", active=False, size=72),
@@ -158,7 +179,12 @@ def ui():
                            {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
                             "referenceResolution": [1080, 1920], "screenMatchMode": "MatchWidthOrHeight",
                             "matchWidthOrHeight": 0.5},
-                           {"type": "CanvasFitter", "canvasScaler": {"ref": "Canvas", "component": "CanvasScaler"}}],
+                           {"type": "CanvasFitter", "canvasScaler": {"ref": "Canvas", "component": "CanvasScaler"}},
+                           {"type": "DeviceOrientationChecker",
+                            "onChangeToDeviceOrientationPortrait": [
+                                {"target": {"ref": "Canvas", "component": "CanvasFitter"}, "method": "Fit"}],
+                            "onChangeToDeviceOrientationLandscape": [
+                                {"target": {"ref": "Canvas", "component": "CanvasFitter"}, "method": "FitHeight"}]}],
             "children": [safe]}
 
 
@@ -202,6 +228,18 @@ def debug_option():
             "children": [open_button, panel]}
 
 
+def cloud_layer():
+    # Behind the stage's own clouds (-96) and in front of its sky (-100) and
+    # sun (-98); wide enough for any zoom of the camera; high in the sky,
+    # below the header and above the title texts. Scaled time: it slows
+    # down with the slow motion.
+    return {"name": "CloudLayer", "transform": {"position": [0, 5.6, 10], "scale": [4.8, 1, 1]},
+            "components": [{"type": "SpriteRenderer", "sprite": {"asset": "Textures/CloudLayer"},
+                            "material": {"asset": "Materials/CloudLayer"}, "color": "#FFFFFFB0",
+                            "sortingOrder": -97},
+                           {"type": "ImageScroller", "speedX": 0.01}]}
+
+
 def scene():
     camera = {"name": "CameraPivot",
               "components": [{"type": "CameraPivot", "size": 9.6, "sizeMagnification": 1,
@@ -210,7 +248,8 @@ def scene():
                               "lookAhead": 2.2, "groundBias": 0.7}],
               "children": [{"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 3.0, -10]},
                             "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 9.6,
-                                            "backgroundColor": "#8FD3F4", "clearFlags": "SolidColor"}]}]}
+                                            "backgroundColor": "#8FD3F4", "clearFlags": "SolidColor"}],
+                            "children": [cloud_layer()]}]}
     gm = {"name": "GameManager", "components": [{
         "type": "GameManager",
         "slowTimeScale": 0.1, "drawDestroyDistance": 1, "showFailDelay": 1, "maxDrawLength": 20,

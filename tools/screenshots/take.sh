@@ -15,3 +15,6 @@ shot 40 "" title.png
 shot 84 drawing.txt drawing-slow-motion.png
 shot 110 stretch.txt stretched.png
 shot 300 result.txt result.png
+# The title and the result at three screen shapes (tall with a notch, landscape):
+PATHPAW_SHOTS="$root/docs/sizes" PATHPAW_CONTENT_DIR="$root/${1:-build/release}/content" \
+  "$root/${1:-build/release}/tests/test_game" --gtest_filter='Sizes/*'
