@@ -253,13 +253,13 @@ TEST_F(LayoutTest, LastSiblingAndOneActionWaitForTheirFrame) {
   Frames(1);
   EXPECT_EQ(first->transform()->GetSiblingIndex(), 1);
 
-  GameObject* once = GameObject::Create("Once");
+  Ref<GameObject> once = GameObject::Create("Once");
   int calls = 0;
   once->AddComponent<OneActionComponent>()->SetAction([&] { ++calls; });
   EXPECT_EQ(calls, 0);
   Frames(1);
   EXPECT_EQ(calls, 1);
-  EXPECT_TRUE(once->IsDestroyed());
+  EXPECT_EQ(once.Get(), nullptr) << "its object is destroyed";
   Frames(2);
   EXPECT_EQ(calls, 1);
 }
