@@ -1,18 +1,41 @@
-// Start-up to the first interactive title frame, and the peak memory of a
-// headless attempt at 1080 x 1920. Run from the build folder (content/ beside
-// the executables) or with PATHPAW_CONTENT_DIR set.
+// The whole game, headless. Run from the build folder (content/ beside the
+// executables) or with PATHPAW_CONTENT_DIR set.
+//
+//   BM_LaunchToTitle     start-up to the first interactive title frame
+//   BM_PeakMemory/...    peak resident memory after 600 and after 3,600
+//                        frames: a stage 1 attempt at 1080 x 1920 and the
+//                        title screen at 540 x 960. Peak memory only grows
+//                        within a process, so each run is a child process of
+//                        its own; min and median over PATHPAW_BENCH_RUNS runs
+//                        (default 5).
+//   BM_ReplayFrameTime/N stage N's recorded solution at 1080 x 1920: the
+//                        whole frame (logic, drawing and the wait for the
+//                        previous frame) over frames 300-900, beside a bare
+//                        clear + swap of the same size in the same window.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptInputSource.h"
+#include "engine/platform/KeySettings.h"
+#include "engine/render/GL.h"
+#include "engine/render/RenderSystem.h"
 #include "game/data/GameDataManager.h"
 #include "game/play/GameManager.h"
 
@@ -28,6 +51,50 @@ std::filesystem::path FreshDataDir() {
 bool InTitle() {
   GameManager* gm = FindObjectOfType<GameManager>();
   return gm && gm->gameState() == GameState::Title;
+}
+
+// A stage's recorded solution without its "quit" line, so the attempt runs
+// on (to the result screen) for as many frames as the bench asks.
+std::string SolutionScript(int stage) {
+  char name[32];
+  std::snprintf(name, sizeof name, "Stage%03d.txt", stage);
+  std::ifstream in(KeySettings::DefaultContentRoot() / "Solutions" / name);
+  if (!in) return {};
+  std::string out, line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line.substr(0, line.find('#')));
+    std::string when, action;
+    if (words >> when >> action && action == "quit") continue;
+    out += line + "\n";
+  }
+  return out;
+}
+
+struct Run {
+  std::filesystem::path dir;
+  std::unique_ptr<GameHost> host;
+  Run(int width, int height, const std::string& script, int stage) : dir(FreshDataDir()) {
+    GameHostOptions o;
+    o.headless = true;
+    o.width = width;
+    o.height = height;
+    host = std::make_unique<GameHost>(o);
+    if (!script.empty())
+      host->engine().GetSystem<InputSystem>()->SetSource(std::make_unique<ScriptInputSource>(script));
+    if (stage > 1) GameDataManager::GameData().stage = stage;
+    host->Boot();
+  }
+  ~Run() {
+    host.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+double PeakMB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
 // From nothing to a drawn title frame that takes taps: engine, window and GL,
@@ -54,29 +121,133 @@ void BM_LaunchToTitle(benchmark::State& state) {
 }
 BENCHMARK(BM_LaunchToTitle)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// One attempt of stage 1 with a stroke, at phone resolution; reports the
-// process's peak resident memory.
-void BM_AttemptPeakMemory(benchmark::State& state) {
+// In a child: one scenario, printing the peak after frame 600 and frame 3600.
+int PeakChild(const std::string& scenario) {
   Log::SetEcho(false);
-  for (auto _ : state) {
-    auto dir = FreshDataDir();
-    GameHostOptions o;
-    o.headless = true;
-    o.width = 1080;
-    o.height = 1920;
-    auto host = std::make_unique<GameHost>(o);
-    host->engine().GetSystem<InputSystem>()->SetSource(std::make_unique<ScriptInputSource>(
-        "20 tap 50% 50%\n80 drag 400 800 460 860 520 920 580 960 640 980 700 990 760 990 820 980\n"));
-    host->Boot();
-    for (int i = 0; i < 600; ++i) host->RunFrame();
-    host.reset();
-    std::filesystem::remove_all(dir);
+  const bool attempt = scenario == "attempt";
+  Run run(attempt ? 1080 : 540, attempt ? 1920 : 960, attempt ? SolutionScript(1) : std::string(), 1);
+  double at600 = 0;
+  for (int frame = 1; frame <= 3600; ++frame) {
+    run.host->RunFrame();
+    if (frame == 600) at600 = PeakMB();
   }
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  state.counters["peak_MB"] = static_cast<double>(u.ru_maxrss) / 1024.0;
+  std::printf("%.3f %.3f\n", at600, PeakMB());
+  return 0;
 }
-BENCHMARK(BM_AttemptPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0.0 : n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+int BenchRuns() {
+  const char* env = std::getenv("PATHPAW_BENCH_RUNS");
+  const int n = env ? std::atoi(env) : 5;
+  return std::clamp(n, 1, 50);
+}
+
+void BM_PeakMemory(benchmark::State& state, const char* scenario) {
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::vector<double> at600, at3600;
+  for (auto _ : state) {
+    for (int i = 0, n = BenchRuns(); i < n; ++i) {
+      const std::string cmd = "'" + self + "' --peak-child " + scenario;
+      FILE* child = popen(cmd.c_str(), "r");
+      double a = 0, b = 0;
+      const bool read = child && std::fscanf(child, "%lf %lf", &a, &b) == 2;
+      const int status = child ? pclose(child) : -1;
+      if (!read || status != 0) {
+        state.SkipWithError("a measuring child process failed");
+        return;
+      }
+      at600.push_back(a);
+      at3600.push_back(b);
+    }
+  }
+  const double m600 = Median(at600), m3600 = Median(at3600);
+  state.counters["runs"] = static_cast<double>(at600.size());
+  state.counters["peak600_min_MB"] = *std::min_element(at600.begin(), at600.end());
+  state.counters["peak600_median_MB"] = m600;
+  state.counters["peak3600_min_MB"] = *std::min_element(at3600.begin(), at3600.end());
+  state.counters["peak3600_median_MB"] = m3600;
+  state.counters["growth_pct"] = m600 > 0 ? 100.0 * (m3600 - m600) / m600 : 0.0;
+}
+BENCHMARK_CAPTURE(BM_PeakMemory, attempt_1080x1920, "attempt")->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PeakMemory, title_540x960, "title")->Unit(benchmark::kSecond)->Iterations(1);
+
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Clears and swaps, keeping one frame in flight the way the game's renderer does.
+std::vector<double> BareFrames(Window& window, int frames) {
+  std::vector<double> times;
+  GLsync fence = nullptr;
+  const int w = window.drawableWidth(), h = window.drawableHeight();
+  for (int i = 0; i < frames; ++i) {
+    const auto start = Clock::now();
+    if (fence) {
+      glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 5'000'000'000ull);
+      glDeleteSync(fence);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.3f, 0.5f, 0.8f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    window.Swap();
+    fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    times.push_back(Ms(Clock::now() - start));
+  }
+  if (fence) {
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 5'000'000'000ull);
+    glDeleteSync(fence);
+  }
+  return times;
+}
+
+void BM_ReplayFrameTime(benchmark::State& state) {
+  Log::SetEcho(false);
+  const int stage = static_cast<int>(state.range(0));
+  const std::string script = SolutionScript(stage);
+  if (script.empty()) {
+    state.SkipWithError("no recorded solution for the stage");
+    return;
+  }
+  std::vector<double> frames, bare;
+  int drawCalls = 0;
+  for (auto _ : state) {
+    Run run(1080, 1920, script, stage);
+    for (int frame = 1; frame < 300; ++frame) run.host->RunFrame();
+    for (int frame = 300; frame <= 900; ++frame) {
+      const auto start = Clock::now();
+      run.host->RunFrame();
+      frames.push_back(Ms(Clock::now() - start));
+      drawCalls = std::max(drawCalls, run.host->engine().GetSystem<RenderSystem>()->lastFrameStats().drawCalls);
+    }
+    RenderSystem& render = *run.host->engine().GetSystem<RenderSystem>();
+    render.WaitForPreviousFrame();
+    bare = BareFrames(render.window(), 601);
+    state.SetIterationTime(std::accumulate(frames.begin(), frames.end(), 0.0) / 1000.0);
+  }
+  const double median = Median(frames), bareMedian = Median(bare);
+  state.counters["frame_median_ms"] = median;
+  state.counters["frame_min_ms"] = *std::min_element(frames.begin(), frames.end());
+  state.counters["bare_median_ms"] = bareMedian;
+  state.counters["ratio_to_bare"] = bareMedian > 0 ? median / bareMedian : 0.0;
+  state.counters["max_draw_calls"] = drawCalls;
+}
+BENCHMARK(BM_ReplayFrameTime)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (argc == 3 && std::strcmp(argv[1], "--peak-child") == 0) return PeakChild(argv[2]);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

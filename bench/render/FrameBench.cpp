@@ -2,8 +2,9 @@
 // one 200-point polyline with round joins and caps, and 20 text-sized quads
 // (each its own 256 x 64 texture, as rendered text lines are) drawn in screen
 // space through a canvas hook. The same geometry is also drawn by a minimal
-// hand-written GL ES program in the same context, for comparison. Both end
-// each frame with glFinish and a buffer swap.
+// hand-written GL ES program in the same context, for comparison. Both keep
+// one frame in flight, as the game does: a fence after the swap, waited for
+// before the next frame draws (the engine's own frame path; no extra finish).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -203,7 +204,13 @@ struct RawProgram {
     glBindVertexArray(0);
   }
 
+  GLsync fence = nullptr;
+
   void Frame(Window& window) {
+    if (fence) {
+      glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 5'000'000'000ull);
+      glDeleteSync(fence);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, W, H);
     glDisable(GL_SCISSOR_TEST);
@@ -228,17 +235,15 @@ struct RawProgram {
       glDrawElements(GL_TRIANGLES, d.count, GL_UNSIGNED_INT, reinterpret_cast<void*>(d.offset * 4));
     }
     glBindVertexArray(0);
-    glFinish();
     window.Swap();
+    fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
   }
 };
 
 void BM_EngineFrame(benchmark::State& state) {
   Scene& s = TheScene();
-  for (auto _ : state) {
-    s.engine->RunFrame();
-    glFinish();
-  }
+  for (auto _ : state) s.engine->RunFrame();
   state.counters["draw_calls"] = s.render->lastFrameStats().drawCalls;
   state.counters["triangles"] = s.render->lastFrameStats().triangles;
 }
