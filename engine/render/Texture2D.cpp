@@ -91,33 +91,59 @@ Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain)
 void Texture2D::Resize(int width, int height) {
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
-  pixels_.assign(static_cast<size_t>(width_) * height_, Color32(0, 0, 0, 0));
+  const size_t n = static_cast<size_t>(width_) * height_;
+  if (single()) {
+    alpha_.assign(n, 0);
+    std::vector<Color32>().swap(pixels_);
+  } else {
+    pixels_.assign(n, Color32(0, 0, 0, 0));
+  }
   MarkDirty();
 }
 
 Color32 Texture2D::GetPixel32(int x, int y) const {
-  if (pixels_.empty()) return {};
+  if (width_ <= 0 || height_ <= 0) return {};
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
-  return pixels_[static_cast<size_t>(y) * width_ + x];
+  const size_t i = static_cast<size_t>(y) * width_ + x;
+  return single() ? Color32(255, 255, 255, alpha_[i]) : pixels_[i];
+}
+
+std::vector<Color32> Texture2D::GetPixels32() const {
+  if (!single()) return pixels_;
+  std::vector<Color32> out(alpha_.size());
+  for (size_t i = 0; i < alpha_.size(); ++i) out[i] = Color32(255, 255, 255, alpha_[i]);
+  return out;
 }
 Color Texture2D::GetPixel(int x, int y) const { return GetPixel32(x, y); }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  pixels_[static_cast<size_t>(y) * width_ + x] = Color32(c);
+  const size_t i = static_cast<size_t>(y) * width_ + x;
+  if (single())
+    alpha_[i] = Color32(c).a;
+  else
+    pixels_[i] = Color32(c);
 }
 
 void Texture2D::SetPixels32(std::span<const Color32> px) {
-  if (px.size() != pixels_.size()) {
+  if (px.size() != static_cast<size_t>(width_) * height_) {
     Log::Error("SetPixels32: " + std::to_string(px.size()) + " pixels given for a " + std::to_string(width_) + "x" +
                std::to_string(height_) + " texture");
     return;
   }
-  std::copy(px.begin(), px.end(), pixels_.begin());
+  if (single())
+    for (size_t i = 0; i < px.size(); ++i) alpha_[i] = px[i].a;
+  else
+    std::copy(px.begin(), px.end(), pixels_.begin());
 }
 
-void Texture2D::Fill(const Color& c) { std::fill(pixels_.begin(), pixels_.end(), Color32(c)); }
+void Texture2D::Fill(const Color& c) {
+  if (single())
+    std::fill(alpha_.begin(), alpha_.end(), Color32(c).a);
+  else
+    std::fill(pixels_.begin(), pixels_.end(), Color32(c));
+}
 
 bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
   if (bytes.empty()) return false;
@@ -137,11 +163,18 @@ bool Texture2D::LoadImage(std::span<const uint8_t> bytes) {
                 static_cast<size_t>(width_) * 4);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
+  if (single()) {
+    alpha_.resize(pixels_.size());
+    for (size_t i = 0; i < pixels_.size(); ++i) alpha_[i] = pixels_[i].a;
+    std::vector<Color32>().swap(pixels_);
+  }
   MarkDirty();
   return true;
 }
 
-std::vector<uint8_t> Texture2D::EncodeToPNG() const { return EncodePNG(width_, height_, pixels_); }
+std::vector<uint8_t> Texture2D::EncodeToPNG() const {
+  return single() ? EncodePNG(width_, height_, GetPixels32()) : EncodePNG(width_, height_, pixels_);
+}
 
 std::shared_ptr<Texture2D> Texture2D::FromFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -171,8 +204,10 @@ const std::shared_ptr<Texture2D>& Texture2D::whiteTexture() {
 void Texture2D::Upload() {
   EnsureName();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               pixels_.empty() ? nullptr : pixels_.data());
+  // Alpha8 goes up as RGBA so that it samples exactly as white with that alpha.
+  const std::vector<Color32> expanded = single() ? GetPixels32() : std::vector<Color32>();
+  const std::vector<Color32>& px = single() ? expanded : pixels_;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.empty() ? nullptr : px.data());
   if (mipChain_ && width_ > 0 && height_ > 0) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,

@@ -13,7 +13,9 @@ enum class TextureFormat { RGBA32 = 0, ARGB32 = 1, RGB24 = 2, Alpha8 = 3 };
 
 // An image held on the CPU and uploaded on first use after each Apply().
 // Pixels are stored row by row from the bottom row up, so (0, 0) is the lower
-// left corner, as texture coordinates have it. Every format is kept as RGBA8.
+// left corner, as texture coordinates have it. Alpha8 keeps one byte a pixel,
+// the coverage of white (read and drawn as (1, 1, 1, a)); every other format
+// is kept as RGBA8.
 class Texture2D : public Texture {
  public:
   Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = false);
@@ -25,6 +27,9 @@ class Texture2D : public Texture {
   Color32 GetPixel32(int x, int y) const;
   void SetPixel(int x, int y, const Color& c);  // outside the image: ignored
   void SetPixels32(std::span<const Color32> pixels);  // width*height, bottom row first
+  // All pixels, bottom row first, in any format.
+  std::vector<Color32> GetPixels32() const;
+  // The RGBA8 store itself (empty for Alpha8).
   const std::vector<Color32>& pixels() const { return pixels_; }
   void Fill(const Color& c);
   // Sends the pixels to the GPU at the next use.
@@ -45,7 +50,10 @@ class Texture2D : public Texture {
   void Upload() override;
 
  private:
+  bool single() const { return format_ == TextureFormat::Alpha8; }
+
   std::vector<Color32> pixels_;
+  std::vector<uint8_t> alpha_;  // Alpha8 only
   TextureFormat format_;
   bool mipChain_;
 };

@@ -7,7 +7,24 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/Texture2D.h"
 
-TextureAtlas::TextureAtlas() : page_(std::make_shared<Texture2D>(0, 0)) {}
+namespace {
+// A texture whose storage is made on the GPU and filled there.
+class AtlasPage : public Texture {
+ public:
+  explicit AtlasPage(int size) {
+    width_ = size;
+    height_ = size;
+  }
+
+ protected:
+  void Upload() override {
+    EnsureName();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  }
+};
+}  // namespace
+
+TextureAtlas::TextureAtlas() : page_(std::make_unique<AtlasPage>(PageSize)) {}
 TextureAtlas::~TextureAtlas() = default;
 
 bool TextureAtlas::Qualifies(const Texture* texture) {
@@ -40,14 +57,8 @@ void TextureAtlas::Upload(const Texture2D& t, const Entry& e) {
   // The image with a border of its own edge pixels.
   const int w = e.w + 2, h = e.h + 2;
   std::vector<Color32> padded(static_cast<size_t>(w) * h);
-  const auto& src = t.pixels();
-  for (int y = 0; y < h; ++y) {
-    const int sy = std::clamp(y - 1, 0, e.h - 1);
-    for (int x = 0; x < w; ++x) {
-      const int sx = std::clamp(x - 1, 0, e.w - 1);
-      padded[static_cast<size_t>(y) * w + x] = src[static_cast<size_t>(sy) * e.w + sx];
-    }
-  }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) padded[static_cast<size_t>(y) * w + x] = t.GetPixel32(x - 1, y - 1);  // clamped
   glBindTexture(GL_TEXTURE_2D, page_->nativeHandle());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, e.x - 1, e.y - 1, w, h, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
@@ -55,10 +66,6 @@ void TextureAtlas::Upload(const Texture2D& t, const Entry& e) {
 
 bool TextureAtlas::Place(Texture2D& t, Rect& uv, const std::function<void()>& beforeReset) {
   if (!GraphicsDevice::available() || !Qualifies(&t)) return false;
-  if (page_->width() != PageSize) {
-    page_ = std::make_shared<Texture2D>(PageSize, PageSize);  // contents come from the entries
-    entries_.clear();
-  }
   // A new context has an empty page: everything goes in again.
   static uint32_t pageGeneration = 0;
   if (pageGeneration != GraphicsDevice::generation()) {

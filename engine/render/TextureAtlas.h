@@ -15,7 +15,8 @@ class Texture2D;
 // most MaxEntry pixels a side, clamped, bilinear, without mipmaps. Each
 // entry has a one-pixel border copied from its edges, so bilinear sampling
 // at the edge reads what clamping would. When the page is full it is
-// emptied and refilled as images are drawn again.
+// emptied and refilled as images are drawn again. The page lives on the GPU
+// only: its contents come from the entries, so no CPU copy is kept.
 class TextureAtlas {
  public:
   static constexpr int PageSize = 2048;
@@ -31,7 +32,7 @@ class TextureAtlas {
   // it; false if it does not qualify or cannot be placed. When the page must
   // be emptied, beforeReset runs first (draws using older places must go out).
   bool Place(Texture2D& texture, Rect& uv, const std::function<void()>& beforeReset);
-  Texture2D& page() { return *page_; }
+  Texture& page() { return *page_; }
   void Clear();
   int entryCount() const { return static_cast<int>(entries_.size()); }
 
@@ -43,7 +44,7 @@ class TextureAtlas {
   bool Allocate(int w, int h, int& x, int& y);
   void Upload(const Texture2D& t, const Entry& e);
 
-  std::shared_ptr<Texture2D> page_;
+  std::unique_ptr<Texture> page_;
   std::unordered_map<uint64_t, Entry> entries_;
   int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
 };

@@ -88,7 +88,8 @@ bool FontFace::Place(int w, int h, int& x, int& y) {
     shelfH_ = 0;
   }
   if (pages_.empty() || shelfY_ + h + pad > PageSize) {
-    auto tex = std::make_shared<Texture2D>(PageSize, PageSize, TextureFormat::RGBA32);
+    // Coverage only: a quarter of an RGBA page, drawn the same.
+    auto tex = std::make_shared<Texture2D>(PageSize, PageSize, TextureFormat::Alpha8);
     tex->Fill(Color{1, 1, 1, 0});
     pages_.push_back(std::move(tex));
     shelfX_ = shelfY_ = shelfH_ = 0;

@@ -198,3 +198,37 @@ TEST_F(RenderTest, AtlasFollowsTextureEditsAndRefillsWhenFull) {
     }
   }
 }
+
+// Coverage-only textures (one byte a pixel, as glyph pages are) read and
+// draw exactly as white RGBA images with that alpha, in the atlas or not.
+TEST_F(RenderTest, Alpha8TexturesDrawExactlyAsWhiteWithThatAlpha) {
+  MakeCamera(1, Color(0.2f, 0.4f, 0.6f, 1));
+  auto coverage = std::make_shared<Texture2D>(16, 16, TextureFormat::Alpha8);
+  auto rgba = std::make_shared<Texture2D>(16, 16);
+  coverage->Fill(Color(0.3f, 0.6f, 0.9f, 0.25f));  // only the alpha is kept
+  rgba->Fill(Color(1, 1, 1, 0.25f));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const Color c(1, 1, 1, static_cast<float>((x * 16 + y * 3) % 256) / 255.0f);
+      if ((x + y) % 3) continue;
+      coverage->SetPixel(x, y, c);
+      rgba->SetPixel(x, y, c);
+    }
+  EXPECT_EQ(coverage->GetPixels32(), rgba->GetPixels32());
+  EXPECT_EQ(coverage->GetPixel32(3, 0), Color32(255, 255, 255, rgba->GetPixel32(3, 0).a));
+  EXPECT_TRUE(coverage->pixels().empty());
+  EXPECT_EQ(coverage->EncodeToPNG(), rgba->EncodeToPNG());
+
+  auto* r = MakeSprite(Color(1, 0.5f, 0.25f, 1), {0, 0, 0}, {1.7f, 1.3f, 1});
+  for (bool atlas : {true, false}) {
+    render_->batch().SetAtlasEnabled(atlas);
+    r->sprite = Sprite::Create(rgba, Rect(0, 0, 16, 16), {0.5f, 0.5f}, 16);
+    const FrameImage want = Frame();
+    r->sprite = Sprite::Create(coverage, Rect(0, 0, 16, 16), {0.5f, 0.5f}, 16);
+    const FrameImage got = Frame();
+    ASSERT_EQ(got.pixels.size(), want.pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < got.pixels.size(); ++i) differing += !(got.pixels[i] == want.pixels[i]);
+    EXPECT_EQ(differing, 0u) << (atlas ? "in the atlas" : "on its own");
+  }
+}
