@@ -67,6 +67,36 @@ Rect Batch2D::Prepare(Texture* texture, Material* material, size_t count, bool u
   return remap;
 }
 
+// True when every point lies beyond the same side of the view (clip space,
+// with a small margin towards keeping), so no pixel would come of them.
+template <class Points>
+bool Batch2D::OutsideView(const Points& points) const {
+  if (!cullingEnabled_) return false;
+  const Matrix4x4& m = viewProj_;
+  unsigned all = 0xF;
+  for (const Vector3& p : points) {
+    const float x = m.at(0, 0) * p.x + m.at(0, 1) * p.y + m.at(0, 2) * p.z + m.at(0, 3);
+    const float y = m.at(1, 0) * p.x + m.at(1, 1) * p.y + m.at(1, 2) * p.z + m.at(1, 3);
+    const float w = m.at(3, 0) * p.x + m.at(3, 1) * p.y + m.at(3, 2) * p.z + m.at(3, 3);
+    if (!(w > 0.0f)) return false;  // behind or at the eye: leave it to the GPU's clipping
+    const float edge = w * 1.001f;
+    const unsigned side = (x < -edge ? 1u : 0u) | (x > edge ? 2u : 0u) | (y < -edge ? 4u : 0u) | (y > edge ? 8u : 0u);
+    all &= side;
+    if (!all) return false;
+  }
+  return true;
+}
+
+void Batch2D::Skip(Texture* texture, Material* material, bool uvInUnitSquare) {
+  ++GraphicsDevice::stats().culled;
+  // The image still takes its place in the atlas, so that what is drawn
+  // later lands where it would have.
+  if (!texture) texture = Texture2D::whiteTexture().get();
+  Rect unused;
+  if (atlasEnabled_ && !material && uvInUnitSquare && TextureAtlas::Qualifies(texture))
+    atlas_.Place(static_cast<Texture2D&>(*texture), unused, [this] { Flush(); });
+}
+
 namespace {
 bool InUnit(float v) { return v >= -1e-6f && v <= 1.0f + 1e-6f; }
 Vector2 Remap(const Rect& r, float u, float v) { return {r.x + u * r.width, r.y + v * r.height}; }
@@ -74,6 +104,10 @@ Vector2 Remap(const Rect& r, float u, float v) { return {r.x + u * r.width, r.y 
 
 void Batch2D::DrawQuad(const Vector3 (&c)[4], const Rect& uv, Color32 color, Texture* texture, Material* material) {
   const bool unit = InUnit(uv.x) && InUnit(uv.xMax()) && InUnit(uv.y) && InUnit(uv.yMax());
+  if (OutsideView(c)) {
+    Skip(texture, material, unit);
+    return;
+  }
   const Rect map = Prepare(texture, material, 4, unit);
   const uint32_t base = static_cast<uint32_t>(vertices_.size());
   const Vector2 uvs[4] = {{uv.x, uv.y}, {uv.x, uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.y}};
@@ -102,8 +136,26 @@ void Batch2D::DrawTriangles(std::span<const Vertex2D> v, std::span<const uint32_
       Log::Error("Batch2D: index " + std::to_string(i) + " outside " + std::to_string(v.size()) + " vertices");
       return;
     }
+  struct Positions {
+    std::span<const Vertex2D> v;
+    struct It {
+      const Vertex2D* p;
+      const Vector3& operator*() const { return p->position; }
+      It& operator++() {
+        ++p;
+        return *this;
+      }
+      bool operator!=(const It& o) const { return p != o.p; }
+    };
+    It begin() const { return {v.data()}; }
+    It end() const { return {v.data() + v.size()}; }
+  };
   bool unit = true;
   for (const auto& x : v) unit = unit && InUnit(x.uv.x) && InUnit(x.uv.y);
+  if (OutsideView(Positions{v})) {
+    Skip(texture, material, unit);
+    return;
+  }
   const Rect map = Prepare(texture, material, v.size(), unit);
   const uint32_t base = static_cast<uint32_t>(vertices_.size());
   for (const auto& x : v) {

@@ -61,6 +61,9 @@ class Batch2D {
   void ReleaseDevice();
   // Turns the atlas off (each texture its own draw), for comparisons.
   void SetAtlasEnabled(bool on) { atlasEnabled_ = on; }
+  // Draws wholly outside the view are dropped before upload (they would
+  // give no pixel); off for comparisons.
+  void SetCullingEnabled(bool on) { cullingEnabled_ = on; }
   TextureAtlas& atlas() { return atlas_; }
 
  private:
@@ -72,6 +75,9 @@ class Batch2D {
   // starts a new draw if the state changes, and gives the uv remapping.
   Rect Prepare(Texture* texture, Material* material, size_t vertexCount, bool uvInUnitSquare);
   bool EnsureBuffers();
+  template <class Points>
+  bool OutsideView(const Points& points) const;
+  void Skip(Texture* texture, Material* material, bool uvInUnitSquare);
 
   std::shared_ptr<Shader> defaultShader_;
   Matrix4x4 viewProj_;
@@ -82,6 +88,7 @@ class Batch2D {
   Material* material_ = nullptr;
   TextureAtlas atlas_;
   bool atlasEnabled_ = true;
+  bool cullingEnabled_ = true;
   uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0, generation_ = 0;
   bool reportedMissingShader_ = false;
 };

@@ -9,6 +9,7 @@ struct RenderStats {
   int triangles = 0;
   int batches = 0;        // 2D batches flushed
   int textureBinds = 0;
+  int culled = 0;         // 2D draws skipped as wholly outside the view
 };
 
 class GraphicsDevice {

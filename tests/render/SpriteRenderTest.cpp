@@ -232,3 +232,24 @@ TEST_F(RenderTest, Alpha8TexturesDrawExactlyAsWhiteWithThatAlpha) {
     EXPECT_EQ(differing, 0u) << (atlas ? "in the atlas" : "on its own");
   }
 }
+
+// Draws wholly outside the view are dropped before upload and change no
+// pixel: sprites beyond each edge, one straddling an edge, one on screen.
+TEST_F(RenderTest, DrawsWhollyOutsideTheViewAreSkippedWithoutChangingPixels) {
+  MakeCamera(1, Color(0.1f, 0.2f, 0.3f, 1));  // the view is 2 x 2 units
+  const Vector3 away[] = {{-1.6f, 0, 0}, {1.6f, 0, 0}, {0, -1.6f, 0}, {0, 1.6f, 0}, {2, 2, 0}};
+  for (const Vector3& p : away) MakeSprite(Color::red(), p);
+  MakeSprite(Color::green(), {1.2f, 0.3f, 0});  // half in view
+  MakeSprite(Color(0.5f, 0.5f, 1, 0.5f), {0, 0, 0});
+  const FrameImage culled = Frame();
+  const RenderStats withCulling = render_->lastFrameStats();
+  render_->batch().SetCullingEnabled(false);
+  const FrameImage all = Frame();
+  const RenderStats without = render_->lastFrameStats();
+  EXPECT_EQ(withCulling.culled, 5);
+  EXPECT_EQ(without.culled, 0);
+  EXPECT_EQ(without.triangles - withCulling.triangles, 10);
+  ASSERT_EQ(culled.pixels.size(), all.pixels.size());
+  EXPECT_TRUE(culled.pixels == all.pixels);
+  EXPECT_TRUE(Near(culled.at(199, 130), Color32(0, 255, 0)));
+}

@@ -5,6 +5,7 @@
 # difference. A renderer change that should not change pixels runs this
 # against a build of the commit before it:
 #   bash tools/screenshots/compare.sh OLD_BUILD NEW_BUILD [OUT_DIR]
+# REUSE_OLD=1 keeps the old build's shots already in OUT_DIR/old.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 old="$(cd "$1" && pwd)" new="$(cd "$2" && pwd)"
@@ -14,7 +15,10 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 here="$root/tools/screenshots"
 
 jobs=()
-for which in old new; do
+sides="old new"
+[ "${REUSE_OLD:-0}" = 1 ] && [ -n "$(ls "$out/old" 2>/dev/null)" ] && sides=new
+rm -rf "$out/new"
+for which in $sides; do
   build="${!which}"
   mkdir -p "$out/$which"
   jobs+=("$which game $build 40 - title.png")
