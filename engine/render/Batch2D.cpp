@@ -25,6 +25,7 @@ void Batch2D::ReleaseDevice() {
   vao_ = vbo_ = ibo_ = 0;
   vertices_.clear();
   indices_.clear();
+  opaqueIndices_.clear();
   texture_ = nullptr;
   material_ = nullptr;
   atlas_.Clear();
@@ -67,24 +68,34 @@ Rect Batch2D::Prepare(Texture* texture, Material* material, size_t count, bool u
   return remap;
 }
 
-// True when every point lies beyond the same side of the view (clip space,
-// with a small margin towards keeping), so no pixel would come of them.
+namespace {
+bool InUnit(float v) { return v >= -1e-6f && v <= 1.0f + 1e-6f; }
+Vector2 Remap(const Rect& r, float u, float v) { return {r.x + u * r.width, r.y + v * r.height}; }
+// Depth steps: 2^19 a frame, each 16 steps of a 24-bit buffer apart.
+constexpr uint32_t DepthSteps = 1u << 19;
+}  // namespace
+
+// Wholly beyond one side of the view (clip space, with a small margin
+// towards keeping): no pixel would come of it. Inside the near and far
+// planes: depth ordering may replace its depth.
 template <class Points>
-bool Batch2D::OutsideView(const Points& points) const {
-  if (!cullingEnabled_) return false;
+Batch2D::Extent Batch2D::Measure(const Points& points) const {
   const Matrix4x4& m = viewProj_;
+  Extent e;
   unsigned all = 0xF;
+  bool front = true;
   for (const Vector3& p : points) {
     const float x = m.at(0, 0) * p.x + m.at(0, 1) * p.y + m.at(0, 2) * p.z + m.at(0, 3);
     const float y = m.at(1, 0) * p.x + m.at(1, 1) * p.y + m.at(1, 2) * p.z + m.at(1, 3);
+    const float z = m.at(2, 0) * p.x + m.at(2, 1) * p.y + m.at(2, 2) * p.z + m.at(2, 3);
     const float w = m.at(3, 0) * p.x + m.at(3, 1) * p.y + m.at(3, 2) * p.z + m.at(3, 3);
-    if (!(w > 0.0f)) return false;  // behind or at the eye: leave it to the GPU's clipping
+    if (!(w > 0.0f)) front = false;  // behind or at the eye: leave it to the GPU's clipping
+    if (!(z >= -w && z <= w)) e.depthInside = false;
     const float edge = w * 1.001f;
-    const unsigned side = (x < -edge ? 1u : 0u) | (x > edge ? 2u : 0u) | (y < -edge ? 4u : 0u) | (y > edge ? 8u : 0u);
-    all &= side;
-    if (!all) return false;
+    all &= (x < -edge ? 1u : 0u) | (x > edge ? 2u : 0u) | (y < -edge ? 4u : 0u) | (y > edge ? 8u : 0u);
   }
-  return true;
+  e.outside = cullingEnabled_ && front && all != 0;
+  return e;
 }
 
 void Batch2D::Skip(Texture* texture, Material* material, bool uvInUnitSquare) {
@@ -97,25 +108,63 @@ void Batch2D::Skip(Texture* texture, Material* material, bool uvInUnitSquare) {
     atlas_.Place(static_cast<Texture2D&>(*texture), unused, [this] { Flush(); });
 }
 
-namespace {
-bool InUnit(float v) { return v >= -1e-6f && v <= 1.0f + 1e-6f; }
-Vector2 Remap(const Rect& r, float u, float v) { return {r.x + u * r.width, r.y + v * r.height}; }
-}  // namespace
+void Batch2D::SetDepthOrdering(bool on) {
+  on = on && depthAllowed_;
+  if (on == depthOrdering_) return;
+  Flush();
+  depthOrdering_ = on;
+}
+
+float Batch2D::BeginCall(const Extent& e) {
+  if (!depthOrdering_) return 0.0f;
+  // A draw the near or far plane cuts keeps its own depth: its batch is
+  // drawn in plain order.
+  const bool painter = !e.depthInside || depthStep_ + 1 >= DepthSteps;
+  if (painter != batchPainter_ && (!indices_.empty() || !opaqueIndices_.empty())) Flush();
+  batchPainter_ = painter;
+  if (painter) return 0.0f;
+  ++depthStep_;
+  return 1.0f - 2.0f * static_cast<float>(depthStep_) / static_cast<float>(DepthSteps);
+}
+
+bool Batch2D::OpaqueTexture(Texture* texture) {
+  if (!texture || texture == Texture2D::whiteTexture().get()) return true;
+  auto* t = dynamic_cast<Texture2D*>(texture);
+  return t && t->IsOpaque();
+}
+
+void Batch2D::Append(std::span<const Vertex2D> v, std::span<const uint32_t> idx, const Rect& map, bool opaque,
+                     float depth) {
+  const uint32_t base = static_cast<uint32_t>(vertices_.size());
+  for (const auto& x : v) {
+    Vector2 t = Remap(map, x.uv.x, x.uv.y);
+    vertices_.push_back(
+        {x.position.x, x.position.y, x.position.z, t.x, t.y, x.color.r, x.color.g, x.color.b, x.color.a, depth});
+  }
+  const bool split = depthOrdering_ && !batchPainter_ && !material_ && opaque;
+  for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+    const uint32_t a = idx[i], b = idx[i + 1], c = idx[i + 2];
+    auto& out = split && v[a].color.a == 255 && v[b].color.a == 255 && v[c].color.a == 255 ? opaqueIndices_ : indices_;
+    out.push_back(base + a);
+    out.push_back(base + b);
+    out.push_back(base + c);
+  }
+}
 
 void Batch2D::DrawQuad(const Vector3 (&c)[4], const Rect& uv, Color32 color, Texture* texture, Material* material) {
   const bool unit = InUnit(uv.x) && InUnit(uv.xMax()) && InUnit(uv.y) && InUnit(uv.yMax());
-  if (OutsideView(c)) {
+  const Extent e = Measure(c);
+  if (e.outside) {
     Skip(texture, material, unit);
     return;
   }
+  const float depth = BeginCall(e);
   const Rect map = Prepare(texture, material, 4, unit);
-  const uint32_t base = static_cast<uint32_t>(vertices_.size());
   const Vector2 uvs[4] = {{uv.x, uv.y}, {uv.x, uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.y}};
-  for (int i = 0; i < 4; ++i) {
-    Vector2 t = Remap(map, uvs[i].x, uvs[i].y);
-    vertices_.push_back({c[i].x, c[i].y, c[i].z, t.x, t.y, color.r, color.g, color.b, color.a});
-  }
-  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(base + i);
+  Vertex2D v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {c[i], uvs[i], color};
+  static constexpr uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
+  Append(v, quad, map, OpaqueTexture(texture), depth);
 }
 
 void Batch2D::DrawRect(const Rect& r, const Rect& uv, Color32 color, Texture* texture, Material* material) {
@@ -152,17 +201,14 @@ void Batch2D::DrawTriangles(std::span<const Vertex2D> v, std::span<const uint32_
   };
   bool unit = true;
   for (const auto& x : v) unit = unit && InUnit(x.uv.x) && InUnit(x.uv.y);
-  if (OutsideView(Positions{v})) {
+  const Extent e = Measure(Positions{v});
+  if (e.outside) {
     Skip(texture, material, unit);
     return;
   }
+  const float depth = BeginCall(e);
   const Rect map = Prepare(texture, material, v.size(), unit);
-  const uint32_t base = static_cast<uint32_t>(vertices_.size());
-  for (const auto& x : v) {
-    Vector2 t = Remap(map, x.uv.x, x.uv.y);
-    vertices_.push_back({x.position.x, x.position.y, x.position.z, t.x, t.y, x.color.r, x.color.g, x.color.b, x.color.a});
-  }
-  for (uint32_t i : idx) indices_.push_back(base + i);
+  Append(v, idx, map, OpaqueTexture(texture), depth);
 }
 
 bool Batch2D::EnsureBuffers() {
@@ -188,13 +234,16 @@ bool Batch2D::EnsureBuffers() {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, u)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, r)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, depth)));
   return true;
 }
 
 void Batch2D::Flush() {
-  if (indices_.empty() || !GraphicsDevice::available()) {
+  if ((indices_.empty() && opaqueIndices_.empty()) || !GraphicsDevice::available()) {
     vertices_.clear();
     indices_.clear();
+    opaqueIndices_.clear();
     return;
   }
   Shader* shader = material_ ? material_->shader().get() : defaultShader_.get();
@@ -209,6 +258,9 @@ void Batch2D::Flush() {
   }
   if (ok) {
     if (int loc = shader->UniformLocation("_ViewProj"); loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, viewProj_.data());
+    const int depthLoc = shader->UniformLocation("_PainterDepth");
+    const bool ordered = depthOrdering_ && !batchPainter_ && !material_ && depthLoc >= 0;
+    if (depthLoc >= 0) glUniform1f(depthLoc, ordered ? 1.0f : 0.0f);
     texture_->Bind(0);
     if (int loc = shader->UniformLocation("_MainTex"); loc >= 0) glUniform1i(loc, 0);
     if (clip_) {
@@ -219,21 +271,50 @@ void Batch2D::Flush() {
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     EnsureBuffers();
+    // One index upload: the opaque triangles nearest first, then the rest in order.
+    uploadIndices_.clear();
+    uploadIndices_.reserve(opaqueIndices_.size() + indices_.size());
+    for (size_t t = opaqueIndices_.size(); t >= 3; t -= 3)
+      uploadIndices_.insert(uploadIndices_.end(), opaqueIndices_.begin() + static_cast<std::ptrdiff_t>(t - 3),
+                            opaqueIndices_.begin() + static_cast<std::ptrdiff_t>(t));
+    uploadIndices_.insert(uploadIndices_.end(), indices_.begin(), indices_.end());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GpuVertex)), vertices_.data(),
                  GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)), indices_.data(),
-                 GL_STREAM_DRAW);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT, nullptr);
-    GraphicsDevice::CountDraw(static_cast<int>(indices_.size() / 3));
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploadIndices_.size() * sizeof(uint32_t)),
+                 uploadIndices_.data(), GL_STREAM_DRAW);
+    const size_t opaqueCount = opaqueIndices_.size();
+    if (opaqueCount > 0) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LESS);
+      glDepthMask(GL_TRUE);
+      glDisable(GL_BLEND);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(opaqueCount), GL_UNSIGNED_INT, nullptr);
+      GraphicsDevice::CountDraw(static_cast<int>(opaqueCount / 3));
+      GraphicsDevice::stats().opaqueTriangles += static_cast<int>(opaqueCount / 3);
+    }
+    if (!indices_.empty()) {
+      if (ordered) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+      } else {
+        glDisable(GL_DEPTH_TEST);
+      }
+      glDepthMask(GL_FALSE);
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(opaqueCount * sizeof(uint32_t)));
+      GraphicsDevice::CountDraw(static_cast<int>(indices_.size() / 3));
+    }
     ++GraphicsDevice::stats().batches;
     glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
   }
   vertices_.clear();
   indices_.clear();
+  opaqueIndices_.clear();
 }

@@ -64,31 +64,60 @@ class Batch2D {
   // Draws wholly outside the view are dropped before upload (they would
   // give no pixel); off for comparisons.
   void SetCullingEnabled(bool on) { cullingEnabled_ = on; }
+
+  // Painter's order through the depth buffer, for less fill: every draw
+  // call gets a depth nearer than the one before; opaque triangles (opaque
+  // vertex colours on an opaque texture) go first, nearest first, with
+  // depth writes and no blending, so whatever they cover is never shaded;
+  // the rest follow in order, blended and depth-tested. The pixels are those
+  // of plain painter's order. The target must have a depth buffer that
+  // nothing else uses and that was cleared since ResetDepth().
+  void SetDepthOrdering(bool on);
+  bool depthOrdering() const { return depthOrdering_; }
+  void ResetDepth() { depthStep_ = 0; }
+  // Off for comparisons (then SetDepthOrdering has no effect).
+  void SetDepthOrderingAllowed(bool on) { depthAllowed_ = on; }
   TextureAtlas& atlas() { return atlas_; }
 
  private:
   struct GpuVertex {
     float x, y, z, u, v;
     uint8_t r, g, b, a;
+    float depth;  // painter depth (clip-space z over w) when depth ordering
+  };
+  // Where a call's vertices lie: wholly beyond one side of the view, and
+  // whether all are inside the near and far planes.
+  struct Extent {
+    bool outside = false;
+    bool depthInside = true;
   };
   // Picks the texture to draw with (the atlas page or the texture itself),
   // starts a new draw if the state changes, and gives the uv remapping.
   Rect Prepare(Texture* texture, Material* material, size_t vertexCount, bool uvInUnitSquare);
   bool EnsureBuffers();
   template <class Points>
-  bool OutsideView(const Points& points) const;
+  Extent Measure(const Points& points) const;
+  // Starts a call: its painter depth, and whether this batch can keep it.
+  float BeginCall(const Extent& e);
+  void Append(std::span<const Vertex2D> v, std::span<const uint32_t> idx, const Rect& map, bool opaque, float depth);
+  static bool OpaqueTexture(Texture* texture);
   void Skip(Texture* texture, Material* material, bool uvInUnitSquare);
 
   std::shared_ptr<Shader> defaultShader_;
   Matrix4x4 viewProj_;
   std::optional<Rect> clip_;
   std::vector<GpuVertex> vertices_;
-  std::vector<uint32_t> indices_;
+  std::vector<uint32_t> indices_;        // blended triangles, in order
+  std::vector<uint32_t> opaqueIndices_;  // opaque ones, in order (drawn reversed)
+  std::vector<uint32_t> uploadIndices_;
   Texture* texture_ = nullptr;
   Material* material_ = nullptr;
   TextureAtlas atlas_;
   bool atlasEnabled_ = true;
   bool cullingEnabled_ = true;
+  bool depthOrdering_ = false, depthAllowed_ = true;
+  bool batchPainter_ = false;  // this batch has a draw the near/far planes clip: plain order
+  uint32_t depthStep_ = 0;
   uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0, generation_ = 0;
   bool reportedMissingShader_ = false;
 };

@@ -10,6 +10,7 @@ struct RenderStats {
   int batches = 0;        // 2D batches flushed
   int textureBinds = 0;
   int culled = 0;         // 2D draws skipped as wholly outside the view
+  int opaqueTriangles = 0;  // 2D triangles drawn unblended, nearest first
 };
 
 class GraphicsDevice {

@@ -44,6 +44,11 @@ RenderSystem::RenderSystem(const WindowOptions& options) {
   Screen::SetNativeSize(window_->drawableWidth(), window_->drawableHeight(), dpi_);
   ApplySettings();  // after the size: the safe area is checked against it
   batch_.SetDefaultShader(Shader::Find("Sprite"));
+  // 2D draws order themselves through the depth buffer only where there is one.
+  GLint depthBits = 0;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+  batch_.SetDepthOrderingAllowed(depthBits >= 16);
   lastFrameEnd_ = std::chrono::steady_clock::now();
 }
 
@@ -191,6 +196,10 @@ void RenderSystem::RenderCamera(Camera& cam) {
     }
     glClear(bits);
     glDisable(GL_SCISSOR_TEST);
+    if (!cam.targetTexture && x <= 0 && y <= 0 && x + w >= Screen::width() && y + h >= Screen::height()) {
+      screenDepthCleared_ = true;
+      screenDepthForeign_ = false;
+    }
   }
 
   const Matrix4x4 view = cam.worldToCameraMatrix();
@@ -220,6 +229,11 @@ void RenderSystem::RenderCamera(Camera& cam) {
     return a.r->enableSequence() < b.r->enableSequence();
   });
 
+  // Opaque-queue renderers write depth of their own; 2D ordering through the
+  // depth buffer needs it to itself.
+  const bool foreign = !items.empty() && items.front().bucket == 0;
+  if (!cam.targetTexture && foreign) screenDepthForeign_ = true;
+  batch_.SetDepthOrdering(!cam.targetTexture && screenDepthCleared_ && !screenDepthForeign_);
   batch_.SetViewProjection(ctx.viewProj);
   batch_.SetClipRect(std::nullopt);
   for (const Item& it : items) {
@@ -231,6 +245,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
   }
   for (auto& h : cameraHooks_) h.camera(ctx);
   batch_.Flush();
+  batch_.SetDepthOrdering(false);
 }
 
 void RenderSystem::RunCanvasHooks() {
@@ -239,12 +254,14 @@ void RenderSystem::RunCanvasHooks() {
   const float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
   // Copy: a hook may add or remove hooks.
   auto hooks = canvasHooks_;
+  batch_.SetDepthOrdering(screenDepthCleared_ && !screenDepthForeign_);
   for (auto& h : hooks) {
     batch_.SetViewProjection(Batch2D::PixelProjection(W, H));
     batch_.SetClipRect(std::nullopt);
     h.canvas(batch_);
     batch_.Flush();
   }
+  batch_.SetDepthOrdering(false);
   batch_.SetClipRect(std::nullopt);
 }
 
@@ -338,12 +355,15 @@ void RenderSystem::Render() {
     return a->depth < b->depth;
   });
   const bool screenCamera = std::any_of(cams.begin(), cams.end(), [](Camera* c) { return !c->targetTexture; });
+  screenDepthCleared_ = screenDepthForeign_ = false;
+  batch_.ResetDepth();
   if (!screenCamera) {
     // Nothing draws the screen: show black, not last frame's leftovers.
     BindScreenTarget();
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    screenDepthCleared_ = true;
   }
   for (Camera* c : cams) RenderCamera(*c);
   RunCanvasHooks();

@@ -111,5 +111,8 @@ class RenderSystem : public EngineSystem {
   std::chrono::steady_clock::time_point lastFrameEnd_;
   float dpi_ = 96.0f;
   void* frameFence_ = nullptr;  // GLsync of the last frame, until waited for
+  // The screen's depth buffer this frame: cleared whole, and whether
+  // something other than the 2D batch wrote depth into it since.
+  bool screenDepthCleared_ = false, screenDepthForeign_ = false;
   double lastFenceWait_ = 0.0;
 };

@@ -109,6 +109,16 @@ Color32 Texture2D::GetPixel32(int x, int y) const {
   return single() ? Color32(255, 255, 255, alpha_[i]) : pixels_[i];
 }
 
+bool Texture2D::IsOpaque() const {
+  if (opaqueVersion_ != version()) {
+    opaqueVersion_ = version();
+    opaque_ = width_ > 0 && height_ > 0 &&
+              (single() ? std::all_of(alpha_.begin(), alpha_.end(), [](uint8_t a) { return a == 255; })
+                        : std::all_of(pixels_.begin(), pixels_.end(), [](Color32 c) { return c.a == 255; }));
+  }
+  return opaque_;
+}
+
 std::vector<Color32> Texture2D::GetPixels32() const {
   if (!single()) return pixels_;
   std::vector<Color32> out(alpha_.size());
@@ -119,6 +129,7 @@ Color Texture2D::GetPixel(int x, int y) const { return GetPixel32(x, y); }
 
 void Texture2D::SetPixel(int x, int y, const Color& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  opaqueVersion_ = 0;
   const size_t i = static_cast<size_t>(y) * width_ + x;
   if (single())
     alpha_[i] = Color32(c).a;
@@ -132,6 +143,7 @@ void Texture2D::SetPixels32(std::span<const Color32> px) {
                std::to_string(height_) + " texture");
     return;
   }
+  opaqueVersion_ = 0;
   if (single())
     for (size_t i = 0; i < px.size(); ++i) alpha_[i] = px[i].a;
   else
@@ -139,6 +151,7 @@ void Texture2D::SetPixels32(std::span<const Color32> px) {
 }
 
 void Texture2D::Fill(const Color& c) {
+  opaqueVersion_ = 0;
   if (single())
     std::fill(alpha_.begin(), alpha_.end(), Color32(c).a);
   else

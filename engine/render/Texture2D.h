@@ -31,6 +31,8 @@ class Texture2D : public Texture {
   std::vector<Color32> GetPixels32() const;
   // The RGBA8 store itself (empty for Alpha8).
   const std::vector<Color32>& pixels() const { return pixels_; }
+  // Every pixel has alpha 255 (worked out once per content version).
+  bool IsOpaque() const;
   void Fill(const Color& c);
   // Sends the pixels to the GPU at the next use.
   void Apply() { MarkDirty(); }
@@ -54,6 +56,8 @@ class Texture2D : public Texture {
 
   std::vector<Color32> pixels_;
   std::vector<uint8_t> alpha_;  // Alpha8 only
+  mutable uint32_t opaqueVersion_ = 0;
+  mutable bool opaque_ = false;
   TextureFormat format_;
   bool mipChain_;
 };

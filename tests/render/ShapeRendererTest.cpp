@@ -182,3 +182,68 @@ TEST_F(ShapeRenderTest, KeptTrianglesFollowChangesOfTheShapeItsPoseAndItsSource)
   EXPECT_TRUE(Near(after.at(100, 40), kBlue));
   EXPECT_TRUE(Near(after.at(100, 160), kRed));
 }
+
+// Opaque triangles drawn first, nearest first, through the depth buffer give
+// exactly the pixels of plain painter's order: layers of opaque and
+// see-through shapes with outlines, gradients and strokes, sprites with
+// opaque and see-through images, sorting orders out of creation order, and
+// a world-space hook drawing over them.
+TEST_F(ShapeRenderTest, DepthOrderedOpaqueDrawingGivesThePixelsOfPaintersOrder) {
+  Open(160, 120);
+  MakeCamera(3, Color(0.1f, 0.2f, 0.3f, 1));
+  auto* sky = Make(ShapeKind::RoundedRect);
+  sky->size = {20, 20};
+  sky->gradient = true;
+  sky->color = Color(0.9f, 0.6f, 0.4f, 1);
+  sky->bottomColor = Color(1, 0.9f, 0.8f, 1);
+  sky->SetSortingOrder(-100);
+  auto* glow = Make(ShapeKind::Circle, {-1, 1, 0});
+  glow->radius = 1.5f;
+  glow->color = Color(1, 1, 0.8f, 0.35f);
+  glow->SetSortingOrder(-99);
+  auto* hill = Make(ShapeKind::Polygon);
+  hill->points = {{-5, -3}, {5, -3}, {5, -0.5f}, {2, 0.7f}, {0, -0.2f}, {-2, 0.9f}, {-5, -0.4f}};
+  hill->color = Color(0.5f, 0.7f, 0.3f, 1);
+  hill->outlineColor = Color(0.2f, 0.3f, 0.1f, 1);
+  hill->outlineWidth = 0.08f;
+  hill->SetSortingOrder(-80);
+  auto* pebble = Make(ShapeKind::Ellipse, {0.5f, -1, 0});
+  pebble->size = {1.2f, 0.6f};
+  pebble->color = Color(0.3f, 0.2f, 0.1f, 0.6f);
+  pebble->SetSortingOrder(1);
+  auto* under = Make(ShapeKind::Circle, {1.5f, -1.5f, 0});  // drawn first, mostly covered
+  under->radius = 0.8f;
+  under->color = Color::blue();
+  under->SetSortingOrder(-90);
+  auto* stroke = Make(ShapeKind::Polyline);
+  stroke->points = {{-3, -2}, {-1, 1}, {1, -1}, {3, 2}};
+  stroke->lineWidth = 0.25f;
+  stroke->color = Color(1, 1, 1, 1);
+  stroke->outlineColor = Color(0, 0, 0, 1);
+  stroke->outlineWidth = 0.05f;
+  stroke->SetSortingOrder(3);
+  MakeSprite(Color::white(), {-2, -1, 0})->SetSortingOrder(2);           // opaque image
+  MakeSprite(Color(1, 0.5f, 0.5f, 0.5f), {-1.6f, -0.8f, 0})->SetSortingOrder(2);  // see-through tint
+  auto texture = std::make_shared<Texture2D>(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) texture->SetPixel(x, y, (x + y) % 2 ? Color(0, 1, 0, 1) : Color(1, 0, 1, 0.4f));
+  auto* sprite = MakeSprite(Color::white(), {2, 1, 0});
+  sprite->sprite = Sprite::Create(texture, Rect(0, 0, 8, 8), {0.5f, 0.5f}, 8);
+  sprite->SetSortingOrder(2);
+  render_->AddCameraHook(0, [](RenderContext& ctx) {
+    ctx.batch.DrawRect(Rect(-0.5f, 0.5f, 1.0f, 0.6f), Rect(0, 0, 1, 1), Color32(20, 20, 200, 255), nullptr);
+  });
+
+  const FrameImage ordered = Frame();
+  const RenderStats withOrdering = render_->lastFrameStats();
+  render_->batch().SetDepthOrderingAllowed(false);
+  const FrameImage plain = Frame();
+  const RenderStats without = render_->lastFrameStats();
+  EXPECT_GT(withOrdering.opaqueTriangles, 50);
+  EXPECT_EQ(without.opaqueTriangles, 0);
+  EXPECT_EQ(withOrdering.triangles, without.triangles);
+  ASSERT_EQ(ordered.pixels.size(), plain.pixels.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < plain.pixels.size(); ++i) differing += !(ordered.pixels[i] == plain.pixels[i]);
+  EXPECT_EQ(differing, 0u);
+}
