@@ -107,7 +107,7 @@ class Course:
                 # An updraft in front of a wall lifts the driving vehicle over it.
                 h = seg[1]
                 pieces.append(box(x, x + 4, y, DEEP))
-                gimmicks.append(self.wind("Wind%d" % n, X(x + 2), y + 3.0, 4.0, 6.0, 22.0))
+                gimmicks.append(self.wind("Wind%d" % n, X(x + 2), y + 3.0, 4.0, 6.0, 17.0))
                 x += 4
                 y += h
                 pieces.append(box(x, x + 7, y, DEEP, "stone"))
