@@ -80,6 +80,7 @@ TEST(CommandLineTest, UsageNamesEveryOptionExitStatusAndVariable) {
   for (const char* word : {"--headless", "--frames N", "--size WxH", "--screenshot FILE", "--input FILE", "--record FILE",
                            "--data-dir DIR", "--verbose", "--version", "--help", "  1  error", "  2  usage",
                            "  3  replay drift", "PATHPAW_DATA_DIR", "XDG_DATA_HOME", "PATHPAW_CONTENT_DIR",
-                           "PATHPAW_CIPHER_KEY", "PATHPAW_SAFE_AREA", "PATHPAW_FONT", "SDL_VIDEODRIVER"})
+                           "PATHPAW_CIPHER_KEY", "PATHPAW_SAFE_AREA", "PATHPAW_FONT", "PATHPAW_NTP_SERVERS",
+                           "PATHPAW_NTP_PORT", "PATHPAW_OFFLINE", "SDL_VIDEODRIVER"})
     EXPECT_NE(u.find(word), std::string::npos) << word;
 }
