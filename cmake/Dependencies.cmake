@@ -4,6 +4,12 @@ find_package(Threads REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(OpenSSL 3 REQUIRED)
+pkg_check_modules(TOMCRYPT REQUIRED IMPORTED_TARGET libtomcrypt)
+# The cipher backends: OpenSSL is the desktop build's; libtomcrypt, the
+# browser build's, is built in too so that the same tests check both.
+add_library(pathpaw::crypto INTERFACE IMPORTED)
+target_link_libraries(pathpaw::crypto INTERFACE OpenSSL::Crypto PkgConfig::TOMCRYPT)
+target_compile_definitions(pathpaw::crypto INTERFACE PATHPAW_HAVE_TOMCRYPT)
 find_package(ZLIB REQUIRED)
 find_package(box2d REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

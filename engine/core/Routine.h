@@ -1,5 +1,12 @@
 #pragma once
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace coroutine_std = std;
+#else
+// The web toolchain's library still has coroutines under experimental.
+#include <experimental/coroutine>
+namespace coroutine_std = std::experimental;
+#endif
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -27,13 +34,13 @@ class Routine {
   struct promise_type {
     WaitRequest wait;
     std::exception_ptr error;
-    Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Routine get_return_object() { return Routine(coroutine_std::coroutine_handle<promise_type>::from_promise(*this)); }
+    coroutine_std::suspend_always initial_suspend() noexcept { return {}; }
+    coroutine_std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { error = std::current_exception(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coroutine_std::coroutine_handle<promise_type>;
 
   Routine() = default;
   explicit Routine(Handle h) : handle_(h) {}

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/IOException.h"
+#include "engine/platform/PersistentStorage.h"
 
 namespace fs = std::filesystem;
 
@@ -85,6 +86,7 @@ void AtomicFile::Write(const fs::path& path, std::string_view bytes) {
     throw;
   }
   SyncFolder(dir);
+  PersistentStorage::Flush();
 }
 
 std::optional<std::string> AtomicFile::Read(const fs::path& path) {

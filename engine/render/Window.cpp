@@ -132,9 +132,16 @@ void Window::OnEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: engine.SetFocused(true); break;
         case SDL_WINDOWEVENT_FOCUS_LOST: engine.SetFocused(false); break;
         case SDL_WINDOWEVENT_MINIMIZED:
+#ifdef __EMSCRIPTEN__
+        // A hidden browser tab is the web's background.
+        case SDL_WINDOWEVENT_HIDDEN:
+#endif
           if (!minimized_) engine.SetPaused(true);
           minimized_ = true;
           break;
+#ifdef __EMSCRIPTEN__
+        case SDL_WINDOWEVENT_SHOWN:
+#endif
         case SDL_WINDOWEVENT_RESTORED:
           if (minimized_) engine.SetPaused(false);
           minimized_ = false;

@@ -1,5 +1,4 @@
 #pragma once
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -8,6 +7,8 @@
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/FloatText.h"
 
 // How one value is written to and read from JSON in the data layer's
 // wrappers. Writing gives the compact form (members in the order written); reading accepts any JSON number
@@ -66,9 +67,7 @@ struct JsonValue<float> {
   // "0.10000000149011612").
   static nlohmann::ordered_json To(float v) {
     if (!std::isfinite(v)) throw JsonValueError("JSON has no form for a non-finite number");
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+    return std::strtod(ShortestFloatText(v).c_str(), nullptr);
   }
   static float From(const nlohmann::json& j) {
     if (!j.is_number()) throw JsonValueError("expected a number");

@@ -2,7 +2,6 @@
 // contraction after it. Each phase is one routine resumed after every physics
 // step; the segments are placed by the path and all velocities zeroed, so the
 // physics does not move the vehicle by itself until the move ends.
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/FixedJoint2D.h"
+#include "engine/core/FloatText.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
@@ -24,11 +24,7 @@
 #include "game/toolkit/Vector2Extensions.h"
 
 namespace {
-std::string Text(float f) {
-  char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, f);
-  return std::string(buf, r.ptr);
-}
+std::string Text(float f) { return ShortestFloatText(f); }
 std::string Text(Vector2 v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "(%.2f, %.2f)", v.x, v.y);

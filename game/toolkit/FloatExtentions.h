@@ -1,5 +1,4 @@
 #pragma once
-#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -9,7 +8,7 @@
 class FloatExtentions {
  public:
   // The float just above 2^-23.
-  static constexpr float Epsilon = std::bit_cast<float>(uint32_t{0x34000001u});
+  static constexpr float Epsilon = __builtin_bit_cast(float, uint32_t{0x34000001u});
 
   static float EaseInQuadratic(float t);
   static float EaseOutQuadratic(float t);

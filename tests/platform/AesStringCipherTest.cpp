@@ -4,7 +4,11 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <string_view>
+#include <vector>
+
 #include "engine/platform/Base64.h"
+#include "engine/platform/CipherBackend.h"
 
 namespace {
 std::string RandomKeyText() {
@@ -30,13 +34,31 @@ std::string OpenSslCbc(bool encrypt, const std::string& key16, const std::string
   out.resize(n1 + n2);
   return out;
 }
+
+std::vector<const CipherBackend*> Backends() {
+  size_t n = 0;
+  const CipherBackend* const* all = CipherBackend::All(n);
+  return {all, all + n};
+}
 }  // namespace
 
-TEST(AesStringCipher, StoredFormIsBase64OfIvThenCbcPkcs7) {
+// Every test runs over every crypto library built in: the desktop build's
+// and the browser build's must read and write one stored form.
+class AesStringCipherTest : public ::testing::TestWithParam<const CipherBackend*> {
+ protected:
+  std::string Enc(std::string_view plain, std::string_view key) {
+    return AesStringCipher::Encrypt(plain, key, *GetParam());
+  }
+  std::string Dec(std::string_view text, std::string_view key) {
+    return AesStringCipher::Decrypt(text, key, *GetParam());
+  }
+};
+
+TEST_P(AesStringCipherTest, StoredFormIsBase64OfIvThenCbcPkcs7) {
   const std::string key = RandomKeyText();
   for (const std::string& plain : {std::string(), std::string("a"), std::string(15, 'x'), std::string(16, 'y'),
                                   std::string("<GameData>\xe3\x81\x82</GameData>")}) {
-    const std::string stored = AesStringCipher::Encrypt(plain, key);
+    const std::string stored = Enc(plain, key);
     EXPECT_EQ(stored.find_first_of("\r\n"), std::string::npos);
     const std::string raw = Base64::Decode(stored);
     ASSERT_EQ(raw.size(), 16 + (plain.size() / 16 + 1) * 16) << plain;
@@ -44,31 +66,31 @@ TEST(AesStringCipher, StoredFormIsBase64OfIvThenCbcPkcs7) {
   }
 }
 
-TEST(AesStringCipher, ReadsTextMadeByAnotherImplementation) {
+TEST_P(AesStringCipherTest, ReadsTextMadeByAnotherImplementation) {
   const std::string key = RandomKeyText();
   const std::string iv(16, '\x07');
   const std::string plain = "stage 12, skin 3";
   const std::string stored = Base64::Encode(iv + OpenSslCbc(true, key.substr(0, 16), iv, plain));
-  EXPECT_EQ(AesStringCipher::Decrypt(stored, key), plain);
+  EXPECT_EQ(Dec(stored, key), plain);
 }
 
-TEST(AesStringCipher, OnlyTheFirst16KeyBytesCount) {
+TEST_P(AesStringCipherTest, OnlyTheFirst16KeyBytesCount) {
   const std::string key = RandomKeyText();
-  const std::string stored = AesStringCipher::Encrypt("same", key);
-  EXPECT_EQ(AesStringCipher::Decrypt(stored, key.substr(0, 16) + "anything else"), "same");
+  const std::string stored = Enc("same", key);
+  EXPECT_EQ(Dec(stored, key.substr(0, 16) + "anything else"), "same");
 }
 
-TEST(AesStringCipher, EveryCallDrawsAFreshIv) {
+TEST_P(AesStringCipherTest, EveryCallDrawsAFreshIv) {
   const std::string key = RandomKeyText();
-  const std::string a = AesStringCipher::Encrypt("same text", key);
-  const std::string b = AesStringCipher::Encrypt("same text", key);
+  const std::string a = Enc("same text", key);
+  const std::string b = Enc("same text", key);
   EXPECT_NE(Base64::Decode(a).substr(0, 16), Base64::Decode(b).substr(0, 16));
-  EXPECT_EQ(AesStringCipher::Decrypt(a, key), AesStringCipher::Decrypt(b, key));
+  EXPECT_EQ(Dec(a, key), Dec(b, key));
 }
 
-TEST(AesStringCipher, BadInputRaisesCipherError) {
+TEST_P(AesStringCipherTest, BadInputRaisesCipherError) {
   const std::string key = RandomKeyText();
-  const std::string good = AesStringCipher::Encrypt("hello there, long enough", key);
+  const std::string good = Enc("hello there, long enough", key);
   const std::string raw = Base64::Decode(good);
   std::string flippedLast = raw;
   flippedLast.back() ^= 0x55;
@@ -78,13 +100,13 @@ TEST(AesStringCipher, BadInputRaisesCipherError) {
       Base64::Encode(raw.substr(0, raw.size() - 3)),      // not whole blocks
       Base64::Encode(flippedLast),                        // padding destroyed
   };
-  for (const auto& c : cases) EXPECT_THROW(AesStringCipher::Decrypt(c, key), CipherError) << c;
+  for (const auto& c : cases) EXPECT_THROW(Dec(c, key), CipherError) << c;
   std::string other = RandomKeyText();
   // A wrong key fails the padding or the UTF-8 check; across tries it never reads.
   int read = 0;
   for (int i = 0; i < 20; ++i) {
     try {
-      AesStringCipher::Decrypt(AesStringCipher::Encrypt("record text", key), other);
+      Dec(Enc("record text", key), other);
       ++read;
     } catch (const CipherError&) {
     }
@@ -92,34 +114,46 @@ TEST(AesStringCipher, BadInputRaisesCipherError) {
   EXPECT_EQ(read, 0);
 }
 
-TEST(AesStringCipher, ShortKeyIsRefusedWithoutShowingIt) {
+TEST_P(AesStringCipherTest, ShortKeyIsRefusedWithoutShowingIt) {
   const std::string shortKey = "fifteen-bytes!!";
   ASSERT_EQ(shortKey.size(), 15u);
   try {
-    AesStringCipher::Encrypt("x", shortKey);
+    Enc("x", shortKey);
     FAIL();
   } catch (const CipherError& e) {
     EXPECT_EQ(std::string(e.what()).find(shortKey), std::string::npos);
   }
-  EXPECT_THROW(AesStringCipher::Decrypt("AAAA", shortKey), CipherError);
+  EXPECT_THROW(Dec("AAAA", shortKey), CipherError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AesStringCipherTest, ::testing::ValuesIn(Backends()),
+                         [](const auto& info) { return std::string(info.param->Name()) == "OpenSSL" ? "OpenSSL" : "TomCrypt"; });
+
+TEST(CipherBackends, BothLibrariesAreBuiltInAndReadEachOther) {
+  const auto all = Backends();
+  ASSERT_EQ(all.size(), 2u);
+  const std::string key = "0123456789abcdef-and-more";
+  const std::string plain = "<GameData><stage>12</stage></GameData>";
+  EXPECT_EQ(AesStringCipher::Decrypt(AesStringCipher::Encrypt(plain, key, *all[0]), key, *all[1]), plain);
+  EXPECT_EQ(AesStringCipher::Decrypt(AesStringCipher::Encrypt(plain, key, *all[1]), key, *all[0]), plain);
 }
 
 // Long texts go through the cipher in pieces; every piece size must give
 // the same stored form an independent one-shot run reads, and read back.
-TEST(AesStringCipher, PiecewiseCipherMatchesAOneShotRun) {
+TEST_P(AesStringCipherTest, PiecewiseCipherMatchesAOneShotRun) {
+  const CipherBackend& backend = *GetParam();
   const std::string key = RandomKeyText();
   std::string plain;
   for (int i = 0; i < 300; ++i) plain += static_cast<char>('a' + i % 26);
   for (size_t piece : {size_t(0), size_t(1), size_t(16), size_t(17), size_t(48), size_t(1000)}) {
     SCOPED_TRACE(piece);
     for (const std::string& text : {std::string(), plain.substr(0, 16), plain.substr(0, 33), plain}) {
-      const std::string stored = AesStringCipher::EncryptInPieces(text, key, piece);
+      const std::string stored = AesStringCipher::EncryptInPieces(text, key, piece, backend);
       const std::string raw = Base64::Decode(stored);
       ASSERT_EQ(raw.size(), 16 + (text.size() / 16 + 1) * 16) << text.size();
       EXPECT_EQ(OpenSslCbc(false, key.substr(0, 16), raw.substr(0, 16), raw.substr(16)), text);
-      EXPECT_EQ(AesStringCipher::DecryptInPieces(AesStringCipher::Encrypt(text, key), key, piece), text);
+      EXPECT_EQ(AesStringCipher::DecryptInPieces(Enc(text, key), key, piece, backend), text);
     }
-    EXPECT_THROW(AesStringCipher::DecryptInPieces(AesStringCipher::Encrypt(plain, key), RandomKeyText(), piece),
-                 CipherError);
+    EXPECT_THROW(AesStringCipher::DecryptInPieces(Enc(plain, key), RandomKeyText(), piece, backend), CipherError);
   }
 }
