@@ -71,7 +71,7 @@ GameHost::GameHost(const GameHostOptions& options) {
   eo.contentRoot = options.contentRoot;
   // Recorded and replayed attempts run frame-locked at 1/60 s, so a replay
   // repeats its recording exactly, in a window as well as headless.
-  if (!options.headless && options.recordFile.empty() && options.inputScript.empty())
+  if (!options.headless && !options.frameLocked && options.recordFile.empty() && options.inputScript.empty())
     eo.clock = std::make_unique<RealClock>();
   engine_ = std::make_unique<Engine>(std::move(eo));
   CheckContentFolder(engine_->contentRoot(), engine_->buildScenes());

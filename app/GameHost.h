@@ -7,6 +7,7 @@
 
 struct GameHostOptions {
   bool headless = false;           // offscreen window and a manual 1/60 s clock
+  bool frameLocked = false;        // the manual 1/60 s clock in a window too
   std::string inputScript;         // play this script or replay instead of the mouse
   std::string recordFile;          // write the player's input to this replay file
   std::filesystem::path contentRoot;  // empty: the engine's default

@@ -20,7 +20,7 @@ endfunction()
 
 pathpaw_web_library(PkgConfig::SDL2 SDL2)
 pathpaw_web_library(PkgConfig::SDL2_IMAGE SDL2_image SDL2)
-pathpaw_web_library(PkgConfig::SDL2_TTF SDL2_ttf freetype SDL2)
+pathpaw_web_library(PkgConfig::SDL2_TTF SDL2_ttf freetype z SDL2)
 pathpaw_web_library(PkgConfig::SDL2_MIXER SDL2_mixer SDL2)
 pathpaw_web_library(box2d::box2d box2d)
 pathpaw_web_library(pugixml::pugixml pugixml)

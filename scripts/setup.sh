@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs. Safe to run again: it only
-# asks apt for what is missing.
+# Installs every Debian package the project needs (scripts/packages.txt, or
+# the list files named as arguments). Safe to run again: it only asks apt for
+# what is missing.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-mapfile -t wanted < <(grep -v '^\s*#' "$here/packages.txt" | grep -v '^\s*$')
+lists=("$@")
+[ ${#lists[@]} -eq 0 ] && lists=("$here/packages.txt")
+mapfile -t wanted < <(cat "${lists[@]}" | grep -v '^\s*#' | grep -v '^\s*$')
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

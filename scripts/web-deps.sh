@@ -47,14 +47,15 @@ fetch() {
   echo "$dir"
 }
 
-# done_before NAME SOURCE -> true when NAME was built from SOURCE already
+# done_before NAME KEY -> true when NAME was built from the same source and options
 done_before() { [ "$(cat "$cache/build/$1.stamp" 2>/dev/null)" = "$2" ]; }
 mark_done() { echo "$2" >"$cache/build/$1.stamp"; }
 
 # cmake_lib NAME SOURCE [cmake options...]
 cmake_lib() {
   local name="$1" src="$2"; shift 2
-  done_before "$name" "$src" && return 0
+  local key="$src $*"
+  done_before "$name" "$key" && return 0
   echo "== $name"
   rm -rf "$cache/build/$name"
   emcmake cmake -S "$src" -B "$cache/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -63,22 +64,24 @@ cmake_lib() {
     && cmake --build "$cache/build/$name" -j "$jobs" >>"$cache/build/$name.log" 2>&1 \
     && cmake --install "$cache/build/$name" >>"$cache/build/$name.log" 2>&1 \
     || { tail -n 30 "$cache/build/$name.log"; echo "web-deps: $name failed (log: $cache/build/$name.log)"; exit 1; }
-  mark_done "$name" "$src"
+  mark_done "$name" "$key"
 }
 
 # c_lib NAME SOURCE "CFLAGS" FILES... — for libraries whose own build files do
 # not fit (Debian's zlib lacks the files its CMake list names).
 c_lib() {
   local name="$1" src="$2" cflags="$3"; shift 3
-  done_before "$name" "$src" && return 0
+  local key="$src $cflags $*"
+  done_before "$name" "$key" && return 0
   echo "== $name"
   local out="$cache/build/$name"
   rm -rf "$out" && mkdir -p "$out"
   (cd "$src" && printf '%s\n' "$@" | xargs -P "$jobs" -I{} sh -c \
     'emcc -O2 '"$cflags"' -c "{}" -o "'"$out"'/$(echo "{}" | tr / _).o"') \
     || { echo "web-deps: $name failed"; exit 1; }
+  rm -f "$prefix/lib/lib$name.a"
   emar rcs "$prefix/lib/lib$name.a" "$out"/*.o
-  mark_done "$name" "$src"
+  mark_done "$name" "$key"
 }
 
 zlib="$(fetch zlib)"
@@ -102,7 +105,7 @@ image_src="$(fetch libsdl2-image)"; mixer_src="$(fetch libsdl2-mixer)"; box2d_sr
 pugixml_src="$(fetch pugixml)"
 cmake_lib sdl2 "$sdl2_src" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
   -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
-cmake_lib freetype "$freetype_src" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+cmake_lib freetype "$freetype_src" -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 cmake_lib sdl2_ttf "$ttf_src" -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF
 image_off=()

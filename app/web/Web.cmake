@@ -18,9 +18,10 @@ target_link_options(pathpaw PRIVATE
   -sEXPORTED_FUNCTIONS=[_main,_pathpaw_frame_count,_pathpaw_flush_storage]
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]"
   -lidbfs.js
-  --preload-file "${PATHPAW_WEB_CONTENT}@/content"
-  --preload-file "${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
-  --preload-file "${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf")
+  # SHELL: keeps CMake from merging the repeated flag.
+  "SHELL:--preload-file ${PATHPAW_WEB_CONTENT}@/content"
+  "SHELL:--preload-file ${font_dir}/DejaVuSans.ttf@${font_dir}/DejaVuSans.ttf"
+  "SHELL:--preload-file ${font_dir}/DejaVuSans-Bold.ttf@${font_dir}/DejaVuSans-Bold.ttf")
 set(web_out ${PROJECT_BINARY_DIR}/web)
 set_target_properties(pathpaw PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${web_out})
 add_custom_command(TARGET pathpaw POST_BUILD

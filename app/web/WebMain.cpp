@@ -44,6 +44,9 @@ void Frame() {
     if (!host) {
       GameHostOptions options;
       CanvasSize(options.width, options.height);
+      // "?clock=fixed": every frame 1/60 s, as headless runs, so that a test
+      // can play a recorded attempt frame by frame.
+      options.frameLocked = EM_ASM_INT({ return new URLSearchParams(location.search).get('clock') === 'fixed'; });
       host = std::make_unique<GameHost>(options);
       host->Boot();
     }

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include "engine/core/FloatText.h"
+
 namespace {
 std::vector<std::string> Tokens(std::string_view line) {
   line = line.substr(0, line.find('#'));
@@ -26,10 +28,7 @@ std::vector<std::string> Tokens(std::string_view line) {
 // Plain decimal numbers only ("nan", "inf" and hex are not numbers here).
 bool ParseNumber(std::string_view s, double& out) {
   if (s.empty() || !(std::isdigit(static_cast<unsigned char>(s[0])) || s[0] == '-' || s[0] == '.')) return false;
-  const char* b = s.data();
-  const char* e = b + s.size();
-  auto r = std::from_chars(b, e, out, std::chars_format::general);
-  return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
+  return ParseDouble(s, out) && std::isfinite(out);
 }
 }  // namespace
 
