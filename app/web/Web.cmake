@@ -16,7 +16,9 @@ target_link_options(pathpaw PRIVATE
   -sEXIT_RUNTIME=0 -sENVIRONMENT=web
   -sEXPORTED_RUNTIME_METHODS=[FS,ccall]
   -sEXPORTED_FUNCTIONS=[_main,_pathpaw_frame_count,_pathpaw_flush_storage]
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[\"$autoResumeAudioContext\",\"$dynCall\"]"
+  # SDL's audio needs these two runtime helpers; a file keeps their "$" away
+  # from the shell.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/web/library-funcs.json
   -lidbfs.js
   # SHELL: keeps CMake from merging the repeated flag.
   "SHELL:--preload-file ${PATHPAW_WEB_CONTENT}@/content"

@@ -162,6 +162,11 @@ void RenderSystem::WaitForPreviousFrame() {
 
 void RenderSystem::EndFrameFence() {
   DropFence();
+#ifdef __EMSCRIPTEN__
+  // The browser presents once per animation frame and bounds the frames in
+  // flight itself; WebGL also allows no blocking wait on a fence.
+  return;
+#endif
   frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   // Start the GPU on this frame now, while the next one is computed.
   glFlush();

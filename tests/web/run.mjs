@@ -3,9 +3,10 @@
 // DIR of --web holds index.html, pathpaw.js/.wasm/.data; --native is a native
 // build folder (app/pathpaw, tools/pathpaw-data/pathpaw-data, content/).
 // Each check prints one line; the exit status is the number of failures.
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
 import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { gzipSync } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import puppeteer from 'puppeteer-core';
 import { serve } from '../../app/web/serve.mjs';
@@ -66,7 +67,7 @@ function scriptSteps(text) {
 // Runs in the page: before each frame, sends the DOM events due in it (mouse
 // or touch) to the canvas, and holds the game still at a chosen frame.
 function installDriver() {
-  window.pathpawDriver = { steps: [], holdAt: Infinity, sent: 0, touch: false };
+  window.pathpawDriver = { steps: [], holdAt: Infinity, sent: 0, touch: false, pressed: false };
   const d = window.pathpawDriver;
   Module.preMainLoop = () => {
     const next = Module._pathpaw_frame_count() + 1;
@@ -84,9 +85,14 @@ function installDriver() {
         canvas.dispatchEvent(new TouchEvent(type, { bubbles: true, cancelable: true, touches: live,
           targetTouches: live, changedTouches: [t] }));
       } else {
-        const type = { down: 'mousedown', move: 'mousemove', up: 'mouseup' }[s.kind];
-        canvas.dispatchEvent(new MouseEvent(type, { bubbles: true, cancelable: true, clientX, clientY,
-          button: 0, buttons: s.kind === 'up' ? 0 : 1 }));
+        // A mouse moves to where it presses: SDL takes the pointer position
+        // from motion events only.
+        const kinds = s.kind === 'move' ? ['mousemove'] : ['mousemove', s.kind === 'down' ? 'mousedown' : 'mouseup'];
+        for (const type of kinds) {
+          if (type !== 'mousemove') d.pressed = type === 'mousedown';
+          canvas.dispatchEvent(new MouseEvent(type, { bubbles: true, cancelable: true, clientX, clientY,
+            button: 0, buttons: d.pressed ? 1 : 0 }));
+        }
       }
       d.sent++;
     }
@@ -226,17 +232,88 @@ try {
     await page.close();
   }
 
-  // 4. The record moves between builds: the browser's reads natively ...
+  // 4. The record moves between builds: the browser's reads natively, and
+  // the desktop game plays on from it ...
+  const pathpawData = join(nativeDir, 'tools', 'pathpaw-data', 'pathpaw-data');
+  const nativeStage = (folder) => {
+    const r = spawnSync(pathpawData, ['record', '--data', folder, '--content', contentDir, '--copy', 'main'],
+      { encoding: 'utf8' });
+    const m = /stage (\d+)/.exec(`${r.stdout}\n${r.stderr}`);
+    return m ? Number(m[1]) : null;
+  };
+  const folder = mkdtempSync(join(tmpdir(), 'pathpaw-record-'));
+  writeFileSync(join(folder, 'Main_Data.velta'), readFileSync(join(outDir, 'Main_Data.velta')));
+  check(nativeStage(folder) === 2, 'a record saved in the browser reads natively', `stage ${nativeStage(folder)}`);
+  const stage2 = readFileSync(join(contentDir, 'Solutions', 'Stage002.txt'), 'utf8');
+  const quit = Math.max(...scriptSteps(stage2).map((s) => s.frame));
+  const script = join(folder, 'stage2-and-next.txt');
+  writeFileSync(script, stage2.replace(/^\s*\d+\s+quit.*$/m, '') +
+    `${quit + 60} tap 50% ${((1 - nextButton.y) * 100).toFixed(2)}%\n${quit + 120} quit\n`);
+  spawnSync(join(nativeDir, 'app', 'pathpaw'), ['--headless', '--frames', String(quit + 130), '--input', script,
+    '--data-dir', folder],
+    { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
+  check(nativeStage(folder) === 3, 'the desktop game saves stage 3 over the browser\'s record', `stage ${nativeStage(folder)}`);
+
+  // ... and a record the desktop game saved plays in a fresh browser.
   {
-    const folder = mkdtempSync(join(tmpdir(), 'pathpaw-record-'));
-    writeFileSync(join(folder, 'Main_Data.velta'), readFileSync(join(outDir, 'Main_Data.velta')));
-    let text = '';
-    try {
-      text = execFileSync(join(nativeDir, 'tools', 'pathpaw-data', 'pathpaw-data'),
-        ['record', '--data', folder, '--content', contentDir, '--copy', 'main'], { encoding: 'utf8' });
-    } catch (e) { text = String(e.stdout ?? e); }
-    check(/stage\D+2\b/i.test(text), 'a record saved in the browser reads natively', text.trim().split('\n')[0]);
-    rmSync(folder, { recursive: true, force: true });
+    const context = await browser.createBrowserContext();
+    const { page } = await newPage(context, '?clock=fixed');
+    const bytes = Array.from(readFileSync(join(folder, 'Main_Data.velta')));
+    await page.evaluate((bytes) => new Promise((done) => {
+      Module.FS.writeFile('/data/Main_Data.velta', new Uint8Array(bytes));
+      Module.FS.syncfs(false, done);
+    }), bytes);
+    await page.reload({ waitUntil: 'load' });
+    await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun && Module._pathpaw_frame_count() > 0,
+      { timeout: 60000 });
+    await page.evaluate(installDriver);
+    const at = (await frameCount(page)) + 5;
+    await page.evaluate((s) => { window.pathpawDriver.steps = s; },
+      [{ frame: at, kind: 'down', x: 0.5, y: 0.6 }, { frame: at + 1, kind: 'up', x: 0.5, y: 0.6 }]);
+    await waitFrame(page, at + 30);
+    const events = Buffer.from((await readData(page, 'analytics.jsonl')) ?? []).toString('utf8');
+    check(/Level_003/.test(events), 'a record saved by the desktop game plays on in the browser');
+    await context.close();
+  }
+  rmSync(folder, { recursive: true, force: true });
+
+  // 5. Size and speed beside the native build, for the README and the log.
+  {
+    const sizes = ['pathpaw.wasm', 'pathpaw.data', 'pathpaw.js', 'index.html'].map((f) => {
+      const bytes = readFileSync(join(webDir, f));
+      return { f, raw: bytes.length, gz: gzipSync(bytes, { level: 9 }).length };
+    });
+    const total = sizes.reduce((a, s) => a + s.gz, 0);
+    console.log(`info download ${(total / 1048576).toFixed(2)} MiB gzip-compressed (${sizes
+      .map((s) => `${s.f} ${(s.gz / 1048576).toFixed(2)}`).join(', ')})`);
+    const { page } = await newPage(browser, '?clock=fixed');
+    await waitFrame(page, 30);
+    const frameMs = await page.evaluate(() => new Promise((done) => {
+      const times = [];
+      let t0 = 0;
+      const pre = Module.preMainLoop;
+      Module.preMainLoop = () => { t0 = performance.now(); return pre(); };
+      Module.postMainLoop = () => {
+        times.push(performance.now() - t0);
+        if (times.length === 300) {
+          Module.postMainLoop = null;
+          times.sort((a, b) => a - b);
+          done(times[150]);
+        }
+      };
+    }));
+    // The native build's frame: the difference of two headless runs.
+    const nativeRun = (frames) => {
+      const t = process.hrtime.bigint();
+      spawnSync(join(nativeDir, 'app', 'pathpaw'), ['--headless', '--frames', String(frames), '--data-dir',
+        mkdtempSync(join(tmpdir(), 'pathpaw-native-'))], { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen',
+        SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
+      return Number(process.hrtime.bigint() - t) / 1e6;
+    };
+    const nativeMs = (nativeRun(630) - nativeRun(330)) / 300;
+    console.log(`info title frame at ${WIDTH} x ${HEIGHT}: browser ${frameMs.toFixed(2)} ms (median of 300), ` +
+      `native ${nativeMs.toFixed(2)} ms (mean of 300), ratio ${(frameMs / nativeMs).toFixed(1)}`);
+    await page.close();
   }
 } finally {
   await browser.close();
