@@ -98,7 +98,8 @@ Engine::~Engine() {
   assets_.reset();
   // Newest first: a system may hold on to the ones added before it.
   while (!systems_.empty()) systems_.pop_back();
-  g_current = nullptr;
+  // A newer engine may already be current; it stays so.
+  if (g_current == this) g_current = nullptr;
 }
 
 Engine& Engine::Current() {

@@ -116,6 +116,7 @@ void Batch2D::SetDepthOrdering(bool on) {
 }
 
 float Batch2D::BeginCall(const Extent& e) {
+  callSeeThrough_ = false;
   if (!depthOrdering_) return 0.0f;
   // A draw the near or far plane cuts keeps its own depth: its batch is
   // drawn in plain order.
@@ -141,10 +142,14 @@ void Batch2D::Append(std::span<const Vertex2D> v, std::span<const uint32_t> idx,
     vertices_.push_back(
         {x.position.x, x.position.y, x.position.z, t.x, t.y, x.color.r, x.color.g, x.color.b, x.color.a, depth});
   }
+  // The opaque pass takes a call's triangles only up to its first see-through
+  // one; the rest, opaque or not, stay in order after it, so soft edges and
+  // outlines come out as in plain order.
   const bool split = depthOrdering_ && !batchPainter_ && !material_ && opaque;
   for (size_t i = 0; i + 2 < idx.size(); i += 3) {
     const uint32_t a = idx[i], b = idx[i + 1], c = idx[i + 2];
-    auto& out = split && v[a].color.a == 255 && v[b].color.a == 255 && v[c].color.a == 255 ? opaqueIndices_ : indices_;
+    if (!(split && v[a].color.a == 255 && v[b].color.a == 255 && v[c].color.a == 255)) callSeeThrough_ = true;
+    auto& out = split && !callSeeThrough_ ? opaqueIndices_ : indices_;
     out.push_back(base + a);
     out.push_back(base + b);
     out.push_back(base + c);
@@ -295,8 +300,9 @@ void Batch2D::Flush() {
     }
     if (!indices_.empty()) {
       if (ordered) {
+        // Equal passes: a call's soft edges blend over its own opaque inside.
         glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
+        glDepthFunc(GL_LEQUAL);
       } else {
         glDisable(GL_DEPTH_TEST);
       }

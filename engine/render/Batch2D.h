@@ -117,6 +117,7 @@ class Batch2D {
   bool cullingEnabled_ = true;
   bool depthOrdering_ = false, depthAllowed_ = true;
   bool batchPainter_ = false;  // this batch has a draw the near/far planes clip: plain order
+  bool callSeeThrough_ = false;  // the current call has queued a see-through triangle
   uint32_t depthStep_ = 0;
   uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0, generation_ = 0;
   bool reportedMissingShader_ = false;

@@ -6,34 +6,19 @@
 #include "engine/core/Time.h"
 #include "engine/platform/KeySettings.h"
 
-#if __has_include("game/audio/SoundManager.h")
 #include "game/audio/SoundManager.h"
-#define PATHPAW_HAS_SOUND_MANAGER 1
-#endif
 
 namespace {
-// The sound manager's music and effect controls; without one, the lookup's
-// missing-manager line is what happens.
+// Ads pause the music and stop effects; without a sound manager the lookup
+// has logged its missing-manager line and the ad goes on silently.
 void SoundPauseBGM() {
-#ifdef PATHPAW_HAS_SOUND_MANAGER
-  SoundManager::Instance()->PauseBGM();
-#else
-  Log::Error("SoundManager is nothing.");
-#endif
+  if (SoundManager* s = SoundManager::Instance()) s->PauseBGM();
 }
 void SoundStopSE() {
-#ifdef PATHPAW_HAS_SOUND_MANAGER
-  SoundManager::Instance()->StopSE();
-#else
-  Log::Error("SoundManager is nothing.");
-#endif
+  if (SoundManager* s = SoundManager::Instance()) s->StopSE();
 }
 void SoundReplayBGM() {
-#ifdef PATHPAW_HAS_SOUND_MANAGER
-  SoundManager::Instance()->ReplayBGM();
-#else
-  Log::Error("SoundManager is nothing.");
-#endif
+  if (SoundManager* s = SoundManager::Instance()) s->ReplayBGM();
 }
 }  // namespace
 

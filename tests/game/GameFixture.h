@@ -89,6 +89,16 @@ class GameFixture : public ::testing::Test {
     e.position = {x, y};
     return e;
   }
+  // Queues a key's press and release on the next two frames.
+  void PressKey(KeyCode key) {
+    InputEvent down;
+    down.type = InputEvent::Type::KeyDown;
+    down.key = key;
+    InputEvent up = down;
+    up.type = InputEvent::Type::KeyUp;
+    Push({down});
+    Push({up});
+  }
   void Tap(float x, float y) {
     Push({Ev(InputEvent::Type::PointerMove, x, y), Ev(InputEvent::Type::PointerDown, x, y)});
     Push({Ev(InputEvent::Type::PointerUp, x, y)});

@@ -9,6 +9,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/shell/DialogManager.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -117,7 +118,8 @@ TEST_P(ScreenSizeTest, ButtonsAreWholeOnScreenAndHitWhereDrawn) {
   ASSERT_NO_FATAL_FAILURE(LaunchAt(s));
   Frames(70);  // the hint typed out
   Shot(std::string("title-") + s.name);
-  Button* buttons[] = {gm()->skinListButton.Get(), FindButton("RetryButton"), FindButton("SkipButton")};
+  // The skins button last: its tap opens the skin list over the others.
+  Button* buttons[] = {FindButton("RetryButton"), FindButton("SkipButton"), gm()->skinListButton.Get()};
   for (Button* b : buttons) {
     ASSERT_NE(b, nullptr);
     const Rect r = TapWhereDrawn(b);
@@ -127,6 +129,8 @@ TEST_P(ScreenSizeTest, ButtonsAreWholeOnScreenAndHitWhereDrawn) {
     EXPECT_GE(r.xMin(), 0.0f);
     EXPECT_LE(r.xMax(), static_cast<float>(s.width));
   }
+  PressKey(KeyCode::Escape);
+  ASSERT_TRUE(WaitFor([] { return !DialogManager::IsShowing(); }, 60)) << "the skin list closes";
   EXPECT_EQ(gm()->gameState(), GameState::Title);
 
   // The result: "STAGE CLEAR!" pops in, the next-stage control is hit where drawn.

@@ -49,15 +49,6 @@ class SkinListDialogTest : public GameFixture {
       if (n && n->Id() == id) return n.Get();
     return nullptr;
   }
-  void PressKey(KeyCode key) {
-    InputEvent down;
-    down.type = T::KeyDown;
-    down.key = key;
-    InputEvent up = down;
-    up.type = T::KeyUp;
-    Push({down});
-    Push({up});
-  }
   // Drags horizontally across the grid's middle in `frames` steps of `step`
   // pixels, releasing after a last movement of `last`.
   void DragGrid(float step, int frames, float last) {

@@ -66,12 +66,7 @@ TEST_F(SoundSettingsTest, MusicPlaysFromTheTitleSurvivesAReloadAndSwitchingItOff
   EXPECT_EQ(Level(20), 0.0f) << "music off is silent at once";
   EXPECT_EQ(gm()->gameState(), GameState::Title) << "using the panel does not start play";
 
-  Push({[] {
-    InputEvent e;
-    e.type = InputEvent::Type::KeyDown;
-    e.key = KeyCode::Escape;
-    return e;
-  }()});
+  PressKey(KeyCode::Escape);
   Frames(2);
   EXPECT_FALSE(panel->isOpen()) << "the back key closes the panel";
 

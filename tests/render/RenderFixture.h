@@ -19,6 +19,8 @@
 class RenderTest : public ::testing::Test {
  protected:
   void Open(int width, int height) {
+    engine_.reset();  // one engine at a time
+    Screen::Reset();
     engine_ = std::make_unique<Engine>();
     RegisterRenderComponents();
     WindowOptions o;

@@ -239,7 +239,9 @@ TEST_F(ShapeRenderTest, DepthOrderedOpaqueDrawingGivesThePixelsOfPaintersOrder) 
   render_->batch().SetDepthOrderingAllowed(false);
   const FrameImage plain = Frame();
   const RenderStats without = render_->lastFrameStats();
-  EXPECT_GT(withOrdering.opaqueTriangles, 50);
+  // The fills, outline bands and images go opaque; the stroke, whose soft rim
+  // lies under it, keeps plain order.
+  EXPECT_GT(withOrdering.opaqueTriangles, 30);
   EXPECT_EQ(without.opaqueTriangles, 0);
   EXPECT_EQ(withOrdering.triangles, without.triangles);
   ASSERT_EQ(ordered.pixels.size(), plain.pixels.size());
