@@ -1,7 +1,10 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/Material.h"
 #include "engine/ui/UIMesh.h"
 
 class Canvas;
@@ -35,6 +38,10 @@ class Graphic : public Behaviour {
   // Advances the fade; the UI system calls this once per frame.
   void StepFade(float deltaTime, float unscaledDeltaTime);
 
+  // What the triangles are drawn with; null: the default sprite material.
+  const std::shared_ptr<Material>& material() const { return material_; }
+  void SetMaterial(std::shared_ptr<Material> m) { material_ = std::move(m); }
+
   // Appends this frame's triangles, in local space (origin at the pivot).
   virtual void PopulateMesh(UIMesh& mesh);
   // The texture the triangles sample, or null for flat colour.
@@ -50,11 +57,13 @@ class Graphic : public Behaviour {
   static void Fields(F& f) {
     f.Property("color", &Graphic::color, &Graphic::SetColor);
     f.Property("raycastTarget", &Graphic::raycastTarget, &Graphic::SetRaycastTarget);
+    f.Add("material", &Graphic::material_);
   }
 
  protected:
   Color color_ = Color::white();
   bool raycastTarget_ = true;
+  std::shared_ptr<Material> material_;
 
  private:
   Color tint_ = Color::white();

@@ -102,12 +102,12 @@ void UISystem::DrawCanvases(Batch2D& batch) {
     batch.SetClipRect(item.clip);
     const std::span<const uint32_t> all(mesh.indices);
     if (mesh.runs.empty()) {
-      batch.DrawTriangles(vertices, all, g->mainTexture());
+      batch.DrawTriangles(vertices, all, g->mainTexture(), g->material().get());
     } else {
       for (size_t r = 0; r < mesh.runs.size(); ++r) {
         const size_t begin = mesh.runs[r].firstIndex;
         const size_t end = r + 1 < mesh.runs.size() ? mesh.runs[r + 1].firstIndex : mesh.indices.size();
-        if (end > begin) batch.DrawTriangles(vertices, all.subspan(begin, end - begin), mesh.runs[r].texture);
+        if (end > begin) batch.DrawTriangles(vertices, all.subspan(begin, end - begin), mesh.runs[r].texture, g->material().get());
       }
     }
     ++stats_.graphics;

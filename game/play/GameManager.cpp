@@ -27,6 +27,7 @@
 #include "game/shell/TransitionManager.h"
 #include "game/skins/SkinListDialogManager.h"
 #include "game/toolkit/ActionExtensions.h"
+#include "game/toolkit/CameraExtensions.h"
 #include "game/toolkit/ListExtensions.h"
 #include "game/toolkit/Random.h"
 #include "game/toolkit/TimedCallExtensions.h"
@@ -341,8 +342,8 @@ bool GameManager::CheckTapDrawArea(Vector2 screenPosition) {
 std::pair<bool, Vector3> GameManager::CheckTapDrawArea(Vector2 screenPosition, bool isOnlyDrawArea) const {
   Camera* cam = drawCamera.Get();
   if (!cam) return {false, Vector3::zero()};
-  const Ray ray = cam->ScreenPointToRay(Vector3(screenPosition.x, screenPosition.y, 0));
-  for (const auto& hit : Physics2D::GetRayIntersectionAll(ray, Mathf::Infinity, LayerMask::GetMask({"DrawArea"}))) {
+  for (const auto& hit : CameraExtensions::ScreenPointToRaycastAll(*cam, screenPosition, Mathf::Infinity,
+                                                                    LayerMask::GetMask({"DrawArea"}))) {
     Collider2D* col = hit.collider.Get();
     if (!col) continue;
     if (isOnlyDrawArea && col->name().find("DrawArea") == std::string::npos) continue;

@@ -16,10 +16,12 @@
 #include "game/toolkit/MaterialColorChanger.h"
 #include "game/toolkit/MoveTo.h"
 #include "game/toolkit/OneActionComponent.h"
+#include "game/toolkit/PolyWave.h"
 #include "game/toolkit/RichTextWithCaptionSpeed.h"
 #include "game/toolkit/RotateTo.h"
 #include "game/toolkit/RotateToZ.h"
 #include "game/toolkit/SafeArea.h"
+#include "game/toolkit/ShaderResetter.h"
 #include "game/toolkit/ScrollNormalizedPositionInitializer.h"
 #include "game/toolkit/SiblingIndexLastSetter.h"
 #include "game/toolkit/SpriteColorChanger.h"
@@ -70,4 +72,7 @@ void RegisterToolkitComponents() {
   ComponentRegistry::Register<SiblingIndexLastSetter>("SiblingIndexLastSetter");
   ComponentRegistry::Register<AnimateHierarchyOrder>("AnimateHierarchyOrder");
   ComponentRegistry::Register<OneActionComponent>("OneActionComponent");
+  // Rendering utilities.
+  ComponentRegistry::Register<PolyWave>("PolyWave");
+  ComponentRegistry::Register<ShaderResetter>("ShaderResetter");
 }
