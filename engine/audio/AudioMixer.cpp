@@ -112,6 +112,7 @@ void AudioMixer::Play(VoiceId id) {
   if (v->playing || v->paused) v->position = 0.0;  // playing again restarts
   v->playing = v->clip->samples() > 0;
   v->paused = false;
+  v->heard = false;
 }
 
 void AudioMixer::Stop(VoiceId id) {
@@ -182,6 +183,11 @@ void AudioMixer::SetTap(std::function<void(const float*, int)> tap) {
   tap_ = std::move(tap);
 }
 
+void AudioMixer::SetStartTap(std::function<void(const AudioClip&, AudioGroup)> tap) {
+  std::lock_guard lock(mutex_);
+  startTap_ = std::move(tap);
+}
+
 void AudioMixer::MixVoice(Voice& v, float gain, float* out, int frames) {
   const int16_t* s = v.clip->data().data();
   const int64_t n = v.clip->samples();
@@ -233,6 +239,10 @@ void AudioMixer::Mix(float* out, int frames) {
     if (!v.live || !v.playing || !v.clip || v.clip->samples() == 0) continue;
     float gain = v.mute ? 0.0f : v.volume * master;
     if (v.group != AudioGroup::Master) gain *= groupVolume_[static_cast<int>(v.group)];
+    if (gain > 0.0f && !v.heard) {
+      v.heard = true;
+      if (startTap_) startTap_(*v.clip, v.group);
+    }
     MixVoice(v, gain, out, frames);
   }
   for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);

@@ -56,6 +56,10 @@ class AudioMixer {
   void Mix(float* out, int frames);
   // The post-mix hook: sees every block Mix produced, on the mixing thread.
   void SetTap(std::function<void(const float* samples, int frames)> tap);
+  // Sees each voice once per play, in the block where it is first mixed
+  // audibly (a muted or zero-volume voice is reported once it is heard). On
+  // the mixing thread, under the mixer's lock: it must not call the mixer.
+  void SetStartTap(std::function<void(const AudioClip& clip, AudioGroup group)> tap);
 
  private:
   struct Voice {
@@ -67,6 +71,7 @@ class AudioMixer {
     bool loop = false;
     bool playing = false;
     bool paused = false;
+    bool heard = false;  // reported to the start tap since the last play
     bool live = false;
     uint16_t generation = 0;
     AudioGroup group = AudioGroup::Master;
@@ -81,4 +86,5 @@ class AudioMixer {
   std::vector<uint32_t> free_;
   float groupVolume_[AudioGroupCount] = {1.0f, 1.0f, 1.0f, 1.0f};
   std::function<void(const float*, int)> tap_;
+  std::function<void(const AudioClip&, AudioGroup)> startTap_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -16,6 +17,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
+#include "game/audio/PlayFeedback.h"
 #include "game/play/CatBody.h"
 #include "game/play/GimmickParent.h"
 #include "game/play/Wheel.h"
@@ -296,17 +298,25 @@ void Cat::Update() {
   }
   switch (state) {
     case CarState::Respawn:
-      if (IsOnObject()) BeginMove();
+      if (IsOnObject()) {
+        Landed();
+        BeginMove();
+      }
       break;
     case CarState::Flying:
       if (!IsOnObject()) {
+        airborne_ = true;
         RightItself();
-      } else if (isGoaled) {
-        state = CarState::Stop;
-        Brake();
-        GoalAnimation();
       } else {
-        BeginMove();
+        // A contraction that ends on the ground is no landing.
+        if (std::exchange(airborne_, false)) Landed();
+        if (isGoaled) {
+          state = CarState::Stop;
+          Brake();
+          GoalAnimation();
+        } else {
+          BeginMove();
+        }
       }
       break;
     case CarState::Stop:
@@ -315,6 +325,11 @@ void Cat::Update() {
     case CarState::Move:
       break;
   }
+}
+
+void Cat::Landed() {
+  PlayFeedback::SE("Se/Land");
+  PlayFeedback::Vibrate(VibrationType::OnceWeak);
 }
 
 void Cat::RightItself() {

@@ -189,6 +189,7 @@ class Cat : public Behaviour {
   static void ChangeConstraints(Rigidbody2D* body, RigidbodyConstraints2D constraints);
   void SetCenterOfMass(Rigidbody2D* body, Vector2 local);
   void RightItself();
+  void Landed();
 
   // Path travel phases.
   void StretchStep(float t);
@@ -200,6 +201,7 @@ class Cat : public Behaviour {
   Routine DrawMove(float length, std::function<void(float)> act, Action callback);
 
   bool valid_ = false;
+  bool airborne_ = false;  // left the ground since the last path move began
   std::shared_ptr<const Path> path_;  // the path of the running move
   Vector2 totalDiff_;
   Vector2 prevDiff_;

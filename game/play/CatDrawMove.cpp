@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
+#include "game/audio/PlayFeedback.h"
 #include "game/play/Cat.h"
 #include "game/play/CatBody.h"
 #include "game/play/DrawPositionData.h"
@@ -91,6 +92,7 @@ void Cat::BeginDrawMove(std::shared_ptr<const Path> path, Action endAction, bool
 
   SetTrigger("Stretch");
   state = CarState::Lengthen;
+  airborne_ = false;
   endDrawMoveAction = std::move(endAction);
   ++drawMoveCounter;
   if (Renderer* r = splineRenderer.Get()) r->SetEnabled(true);
@@ -187,6 +189,7 @@ void Cat::ShortenToBack(Positions positions, float length, Action endAction) {
 
 void Cat::Shorten(float length, std::function<void(float)> act, Action endAction) {
   state = CarState::Shorten;
+  PlayFeedback::SE("Se/Contract");
   ChangeConstraints(Back(), RigidbodyConstraints2D::None);
   drawMoveRoutine = StartRoutine(DrawMove(
       length,

@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/platform/Analytics.h"
 #include "engine/ui/EventSystem.h"
+#include "game/audio/PlayFeedback.h"
 #include "game/data/AvatarData.h"
 #include "game/data/ComponentCatalogExtensions.h"
 #include "game/data/Const.h"
@@ -160,6 +161,10 @@ void GameManager::ChangeState(GameState next) {
     }
     case GameState::Respawn:
       isSuccess_ = isDraw_ = isTapping_ = false;
+      PlayFeedback::StopLoop(DrawLoop);
+      PlayFeedback::SE("Se/Fall");
+      PlayFeedback::Voice("Voice/MeowFall");
+      PlayFeedback::Vibrate(VibrationType::DoubleStrong);
       updateAction_ = ActionExtensions::EmptyAction();
       SetActive(drawArea, false);
       if (Cat* c = cat_.Get()) c->StopMove();
@@ -181,6 +186,7 @@ void GameManager::ChangeState(GameState next) {
 
 void GameManager::TitleUpdate() {
   if (Input::GetMouseButtonDown(0) && CheckTap(Input::mousePosition())) {
+    PlayFeedback::SE("Se/Tap");
     ChangeState(GameState::InGame);
     // The title tap is how play starts, so it reports the start as OnPlay does.
     SendProgression(ProgressionStatus::Start, GameDataManager::GameData().stage);
@@ -205,6 +211,7 @@ void GameManager::InGameUpdate() {
       drawPositionData_ = std::make_shared<DrawPositionData>();
       drawPositionData_->Initialize(0.1f);
       drawPositionData_->BeginDraw(ScreenToWorld(pointer));
+      PlayFeedback::StartLoop(DrawLoop);
       if (TimeManager* t = TimeManager::Instance()) t->ChangeTimeScale(slowTimeScale);
     }
   }
@@ -221,6 +228,7 @@ void GameManager::InGameUpdate() {
     }
     if (!sampled || Input::GetMouseButtonUp(0) || d.GetLength(0) >= maxDrawLength) {
       isTapping_ = false;
+      PlayFeedback::StopLoop(DrawLoop);
       d.EndDraw();
       ResetTime();
       d.MoveShiftZeroOrigin(0);
@@ -363,6 +371,7 @@ void GameManager::BeginDrawMove() {
   isDraw_ = false;
   Cat* c = cat_.Get();
   if (!c || !drawPositionData_) return;
+  PlayFeedback::SE("Se/StrokeAccepted");
   Ref<GameManager> self = this;
   c->BeginDrawMove(*drawPositionData_, [self] {
     if (!self) return;
@@ -377,6 +386,8 @@ void GameManager::Goal() {
   // reopen play over the result.
   if (isGoaled_) return;
   isGoaled_ = true;
+  PlayFeedback::StopLoop(DrawLoop);
+  PlayFeedback::Vibrate(VibrationType::OnceStrong);
   TimedCallExtensions::SafeStopRoutine(this, respawnRoutine_);
   respawnRoutine_ = {};
   updateAction_ = ActionExtensions::EmptyAction();
@@ -404,6 +415,7 @@ void GameManager::Goal() {
                             skin->value < GameDataManager::GameData().stage;
         Button* b = earned ? getRewardSkinButton.Get() : nextStageButton.Get();
         if (b) b->gameObject()->SetActive(true);
+        if (earned) PlayUnlockFeedback();
       };
       if (SkinProgress* p = skinProgress.Get())
         p->Show(prev, cleared, *skin, done);
@@ -431,6 +443,7 @@ void GameManager::Respawn() {
   Stage* s = stage_.Get();
   if (c && s) c->transform()->SetPositionAndRotation(s->GetRespawnPosition(c, false), Quaternion::identity());
   if (c) c->Respawn();
+  PlayFeedback::SE("Se/Respawn");
   DestroyStrokeLine();
   if (s) s->Respawn();
   ResetTime();
@@ -438,6 +451,9 @@ void GameManager::Respawn() {
 
 void GameManager::Fail() {
   updateAction_ = ActionExtensions::EmptyAction();
+  PlayFeedback::StopLoop(DrawLoop);
+  PlayFeedback::SE("Se/Fall");
+  PlayFeedback::Vibrate(VibrationType::DoubleStrong);
   SetActive(drawArea, false);
   if (Cat* c = cat_.Get()) c->Goal();
   ResetTime();
@@ -462,6 +478,18 @@ void GameManager::SaveClearedStage() {
 }
 
 void GameManager::OnApplicationQuit() { SaveClearedStage(); }
+
+void GameManager::OnDestroy() {
+  // The sound manager outlives Main: a reload mid-stroke must not leave the scratch looping.
+  PlayFeedback::StopLoop(DrawLoop);
+  SingletonBehaviour<GameManager>::OnDestroy();
+}
+
+void GameManager::PlayUnlockFeedback() {
+  PlayFeedback::SE("Se/SkinUnlock");
+  PlayFeedback::Voice("Voice/MeowSkin");
+  PlayFeedback::Vibrate(VibrationType::Triple);
+}
 
 void GameManager::OnApplicationPause(bool paused) {
   if (paused) SaveClearedStage();

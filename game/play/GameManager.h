@@ -68,6 +68,7 @@ class GameManager : public SingletonBehaviour<GameManager> {
   void OnApplicationQuit() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationFocus(bool focused) override;
+  void OnDestroy() override;
 
   void ChangeState(GameState nextState);
   void LoadContents();
@@ -127,6 +128,8 @@ class GameManager : public SingletonBehaviour<GameManager> {
   }
 
  private:
+  static constexpr const char* DrawLoop = "Se/Draw";  // the scratch while a stroke is drawn
+  void PlayUnlockFeedback();
   void TitleUpdate();
   void InGameUpdate();
   Vector3 ScreenToWorld(Vector2 screen) const;

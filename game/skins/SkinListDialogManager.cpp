@@ -7,6 +7,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "game/audio/PlayFeedback.h"
 #include "game/data/AvatarData.h"
 #include "game/data/ComponentCatalogExtensions.h"
 #include "game/data/Const.h"
@@ -87,6 +88,7 @@ void SkinListDialogManager::Awake() {
     ShowStill(skin_.Get());
   }
   InstantiateNodes();
+  PlayFeedback::SE("Se/DialogOpen");
   if (BackButtonManager* b = BackButtonManager::Instance()) {
     Ref<SkinListDialogManager> self = this;
     b->SetAction([self] {
@@ -133,7 +135,11 @@ void SkinListDialogManager::InstantiateNodes() {
   }
   if (PageScrollView* view = listPageScrollView.Get()) {
     view->OnPageChanged().RemoveAllListeners();
-    view->OnPageChanged().AddListener([this](int page) { lastPage_ = page; });
+    view->OnPageChanged().AddListener([this](int page) {
+      // A drag that springs back to its page reports it too: no turn.
+      if (page != lastPage_) PlayFeedback::SE("Se/PageTurn");
+      lastPage_ = page;
+    });
   }
   // After one frame, so the pages are laid out; no slide.
   TimedCallExtensions::CallWaitForOneFrame(this, [this] {
@@ -160,6 +166,7 @@ void SkinListDialogManager::SelectAvatar(const AvatarData& skinData) {
   if (Cat* old = skin_.Get()) Object::DestroyImmediate(old->gameObject());
   skin_ = ChangeAvatar(skinData);
   ShowStill(skin_.Get());
+  PlayFeedback::Voice("Voice/MeowSkin");
 }
 
 void SkinListDialogManager::ShowStill(Cat* preview) {
@@ -190,6 +197,7 @@ Cat* SkinListDialogManager::ChangeAvatar(const AvatarData& skinData) {
 
 void SkinListDialogManager::Hide() {
   DialogManagerParent::Hide();
+  PlayFeedback::SE("Se/DialogClose");
   OnHided();
 }
 

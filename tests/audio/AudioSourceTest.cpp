@@ -141,4 +141,35 @@ TEST(AudioMixerTest, SumIsClampedAndDestroyedVoicesGoQuiet) {
   m.Mix(out.data(), 100);
   EXPECT_EQ(Peak(out), 0.0f);
 }
+TEST(AudioMixerTest, StartTapReportsEachPlayOnceWhenItIsFirstHeard) {
+  auto tone = std::make_shared<AudioClip>("tone", 48000, std::vector<int16_t>(2 * 480, 8000));
+  AudioMixer m(48000);
+  std::vector<std::string> started;
+  m.SetStartTap([&](const AudioClip& c, AudioGroup g) { started.push_back(c.name() + "/" + AudioGroupName(g)); });
+  std::vector<float> out(2 * 100);
+  auto mix = [&] { m.Mix(out.data(), 100); };
+  auto v = m.CreateVoice();
+  m.SetClip(v, tone);
+  m.SetGroup(v, AudioGroup::Effects);
+  m.SetLoop(v, true);
+  m.Play(v);
+  m.SetMute(v, true);
+  mix();
+  EXPECT_TRUE(started.empty()) << "a muted voice is not heard";
+  m.SetMute(v, false);
+  mix();
+  mix();
+  EXPECT_EQ(started, (std::vector<std::string>{"tone/Effects"})) << "once, when first heard, not every block";
+  m.Pause(v);
+  m.UnPause(v);
+  mix();
+  EXPECT_EQ(started.size(), 1u) << "resuming is not a new start";
+  m.Play(v);  // playing again restarts
+  m.SetGroupVolume(AudioGroup::Effects, 0.0f);
+  mix();
+  EXPECT_EQ(started.size(), 1u) << "a silenced group is not heard";
+  m.SetGroupVolume(AudioGroup::Effects, 1.0f);
+  mix();
+  EXPECT_EQ(started.size(), 2u) << "the restart is heard";
+}
 }  // namespace

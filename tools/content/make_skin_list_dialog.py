@@ -10,6 +10,7 @@ import json
 import os
 
 from make_main_scene import rt, stretch, text, image
+from sound_ui import add_click_receivers
 
 DIALOG = "Canvas/Dialog"
 CARD = DIALOG + "/Card"
@@ -108,6 +109,8 @@ def scene():
                               "matchWidthOrHeight": 0.5},
                              {"type": "CanvasFitter", "canvasScaler": {"ref": "Canvas", "component": "CanvasScaler"}}],
               "children": [dialog]}
+    # Every button clicks, as in the main scene.
+    add_click_receivers(canvas)
     return {"objects": [preview_camera, pivot, canvas]}
 
 
@@ -181,5 +184,7 @@ def write(path, doc):
 if __name__ == "__main__":
     write(os.path.join("content", "Scenes", "SkinListDialog.json"), scene())
     write(os.path.join("content", "Ui", "SkinListPage.json"), page())
-    write(os.path.join("content", "Ui", "SkinNode.json"), node())
+    cell = node()
+    add_click_receivers(cell)
+    write(os.path.join("content", "Ui", "SkinNode.json"), cell)
     write(os.path.join("content", "Animations", "SkinListDialog.controller.json"), controller())
