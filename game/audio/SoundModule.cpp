@@ -9,7 +9,8 @@
 #include "game/audio/PlayBGMOnStart.h"
 #include "game/audio/PlaySE.h"
 #include "game/audio/PlaySESequenceClip.h"
-#include "game/audio/SettingsPanel.h"
+#include "game/audio/SettingsButton.h"
+#include "game/audio/SettingsDialogManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/VibrationManager.h"
 
@@ -29,7 +30,8 @@ void RegisterSoundComponents() {
   ComponentRegistry::Register<ToggleEventReceiver>("ToggleEventReceiver");
   ComponentRegistry::Register<SliderEventReceiver>("SliderEventReceiver");
   ComponentRegistry::Register<PlayBGMOnStart>("PlayBGMOnStart");
-  ComponentRegistry::Register<SettingsPanel>("SettingsPanel");
+  ComponentRegistry::Register<SettingsDialogManager>("SettingsDialogManager");
+  ComponentRegistry::Register<SettingsButton>("SettingsButton");
   SequenceClipRegistry::Register<PlaySESequenceClip>("PlaySESequenceClip");
   ClipEventReceiver::RegisterEventMethods();
 }

@@ -3,10 +3,16 @@
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
-#include "game/audio/SettingsPanel.h"
+#include "game/audio/SettingsDialogManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/audio/VibrationManager.h"
+#include "game/shell/BackButtonManager.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -34,6 +40,28 @@ class SoundSettingsTest : public GameFixture {
         true);
     return found;
   }
+  SettingsDialogManager* dialog() const { return FindObjectOfType<SettingsDialogManager>(); }
+  void TapOn(const Component* c, float along = 0.5f) {
+    Vector3 corners[4];
+    static_cast<RectTransform*>(c->transform())->GetWorldCorners(corners);
+    Tap(corners[0].x + along * (corners[2].x - corners[0].x), 0.5f * (corners[0].y + corners[2].y));
+  }
+  void OpenFromTheGear() {
+    Button* gear = Named<Button>("SettingsButton");
+    ASSERT_NE(gear, nullptr);
+    ASSERT_TRUE(gear->gameObject()->activeInHierarchy()) << "the gear shows on the title";
+    Tap(485, 105);  // bottom right (screen points, y up)
+    ASSERT_TRUE(WaitFor([&] { return dialog() != nullptr; }, 10)) << "the dialog's scene loaded";
+    Frames(1);
+    EXPECT_TRUE(DialogManager::IsShowing());
+    EXPECT_FALSE(gear->gameObject()->activeSelf()) << "no second opening while it shows";
+  }
+  void PressEscape() {
+    InputEvent e;
+    e.type = InputEvent::Type::KeyDown;
+    e.key = KeyCode::Escape;
+    Push({e});
+  }
   std::vector<float> heard;
 };
 
@@ -52,29 +80,64 @@ TEST_F(SoundSettingsTest, MusicPlaysFromTheTitleSurvivesAReloadAndSwitchingItOff
   ASSERT_TRUE(WaitFor([&] { return !old && gm() && gm()->gameState() == GameState::Title; }, 20));
   EXPECT_GT(sm->bgmSource()->time(), before) << "a reload of Main does not restart the music";
 
-  ASSERT_NE(Named<Button>("SettingsButton"), nullptr);
-  Tap(485, 105);  // the gear, bottom right (screen points, y up)
-  auto* panel = FindObjectOfType<SettingsPanel>();
-  ASSERT_NE(panel, nullptr);
-  EXPECT_TRUE(panel->isOpen());
-  auto* music = panel->bgmToggle.Get();
+  ASSERT_NO_FATAL_FAILURE(OpenFromTheGear());
+  auto* music = dialog()->bgmToggle.Get();
   ASSERT_NE(music, nullptr);
   EXPECT_TRUE(music->isOn());
-  Tap(422, 672);  // the music switch
+  TapOn(music);
   EXPECT_FALSE(music->isOn());
-  Frames(30);  // the click and the panel sound ring out
+  Frames(30);  // the click and the dialog sound ring out
   EXPECT_EQ(Level(20), 0.0f) << "music off is silent at once";
-  EXPECT_EQ(gm()->gameState(), GameState::Title) << "using the panel does not start play";
+  EXPECT_EQ(gm()->gameState(), GameState::Title) << "using the dialog does not start play";
 
-  PressKey(KeyCode::Escape);
+  PressEscape();
+  ASSERT_TRUE(WaitFor([&] { return dialog() == nullptr; }, 10)) << "the back key closes the dialog";
   Frames(2);
-  EXPECT_FALSE(panel->isOpen()) << "the back key closes the panel";
+  EXPECT_FALSE(DialogManager::IsShowing());
+  EXPECT_EQ(BackButtonManager::Instance()->actionCount(), 0u);
+  EXPECT_TRUE(Named<Button>("SettingsButton")->gameObject()->activeSelf()) << "the gear is back";
 
   Launch();
   Listen();
   EXPECT_EQ(Level(30), 0.0f) << "still off after a relaunch";
   sm = SoundManager::Instance();
   EXPECT_FALSE(sm->IsEnabled(SoundType::BGM));
-  EXPECT_FALSE(FindObjectOfType<SettingsPanel>()->bgmToggle->isOn());
+  ASSERT_NO_FATAL_FAILURE(OpenFromTheGear());
+  EXPECT_FALSE(dialog()->bgmToggle->isOn()) << "the dialog shows the saved switch";
+}
+
+TEST_F(SoundSettingsTest, EffectsVolumeAndVibrationAreSavedAndTheOkButtonCloses) {
+  Launch();
+  ASSERT_NO_FATAL_FAILURE(OpenFromTheGear());
+  SettingsDialogManager* d = dialog();
+  ASSERT_NE(d->seSlider.Get(), nullptr);
+  ASSERT_NE(d->vibrationToggle.Get(), nullptr);
+  EXPECT_FLOAT_EQ(d->seSlider->value(), 1.0f);
+  EXPECT_TRUE(d->vibrationToggle->isOn());
+  TapOn(d->seSlider.Get(), 0.25f);
+  const float chosen = d->seSlider->value();
+  EXPECT_NEAR(chosen, 0.25f, 0.1f) << "a press a quarter along the bar";
+  EXPECT_FLOAT_EQ(SoundManager::Instance()->GetVolume(SoundType::SE), chosen) << "in effect at once";
+  TapOn(d->vibrationToggle.Get());
+  EXPECT_FALSE(VibrationManager::Instance()->IsEnable());
+
+  Button* ok = Named<Button>("CloseButton");
+  ASSERT_NE(ok, nullptr);
+  TapOn(ok);
+  ASSERT_TRUE(WaitFor([&] { return dialog() == nullptr; }, 10)) << "OK closes the dialog";
+  Frames(2);
+  EXPECT_EQ(BackButtonManager::Instance()->actionCount(), 0u) << "through the back stack";
+  PressEscape();
+  Frames(3);
+  EXPECT_EQ(dialog(), nullptr);
+  EXPECT_EQ(gm()->gameState(), GameState::Title) << "a back key with nothing open does nothing";
+
+  Launch();
+  EXPECT_FLOAT_EQ(SoundManager::Instance()->GetVolume(SoundType::SE), chosen);
+  EXPECT_FALSE(VibrationManager::Instance()->IsEnable());
+  ASSERT_NO_FATAL_FAILURE(OpenFromTheGear());
+  EXPECT_FLOAT_EQ(dialog()->seSlider->value(), chosen);
+  EXPECT_FALSE(dialog()->vibrationToggle->isOn());
+  EXPECT_TRUE(dialog()->bgmToggle->isOn()) << "what was not touched keeps its default";
 }
 }  // namespace

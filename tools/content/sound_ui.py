@@ -1,11 +1,12 @@
 """Sound and vibration in the Main scene: a click and a light vibration on
-every button, the title music, and the settings panel behind a gear button
-on the title screen. make_main_scene.py applies it to the scene it builds.
+every button, the title music, and the gear on the title screen that opens
+the settings dialog. make_main_scene.py applies it to the scene it builds;
+make_settings_dialog.py builds the dialog from the switches and sliders here.
 """
 import make_main_scene as m
 
 SAFE = "Canvas/SafeArea"
-SP = {"ref": SAFE + "/Settings", "component": "SettingsPanel"}
+SB = {"ref": SAFE + "/Settings", "component": "SettingsButton"}
 CLICK = {"type": "ButtonEventReceiver", "onClickPlaySEFilename": "Se/Click", "vibrationType": "OnceWeak"}
 
 
@@ -26,7 +27,8 @@ def toggle(path, name, label, y):
     tpath = path + "/" + name
     return {"name": name, "transform": m.rt((0.5, 1), None, (0, y), (720, 110), (0.5, 1)),
             "children": [
-                m.text("Label", label, 56, "#3A2E5C", m.rt((0, 0.5), None, (0, 0), (460, 100), (0, 0.5)), shadow=False),
+                m.text("Label", label, 56, "#3A2E5C", m.rt((0, 0.5), None, (0, 0), (460, 100), (0, 0.5)), shadow=False,
+                       extra={"alignment": "MiddleLeft"}),
                 {"name": "Switch", "transform": m.rt((1, 0.5), None, (0, 0), (110, 110), (1, 0.5)),
                  "components": [{"type": "Image", "color": "#D9D2F0"},
                                 {"type": "Toggle", "isOn": True, "toggleTransition": "None",
@@ -55,40 +57,17 @@ def slider(path, name, label, y):
                                            raycast=False)]}]}]}
 
 
-def settings_panel():
-    panel_path = SAFE + "/Settings/Panel"
-    card_path = panel_path + "/Card"
+def settings_button():
+    """The gear that opens the settings dialog (make_settings_dialog.py)."""
     settings = {
         "name": "Settings", "transform": m.stretch(),
-        "components": [{"type": "SettingsPanel",
-                        "panel": {"ref": panel_path},
-                        "bgmToggle": {"ref": card_path + "/Music/Switch", "component": "Toggle"},
-                        "seToggle": {"ref": card_path + "/Effects/Switch", "component": "Toggle"},
-                        "voiceToggle": {"ref": card_path + "/Voice/Switch", "component": "Toggle"},
-                        "vibrationToggle": {"ref": card_path + "/Vibration/Switch", "component": "Toggle"},
-                        "bgmSlider": {"ref": card_path + "/MusicVolume/Bar", "component": "Slider"},
-                        "seSlider": {"ref": card_path + "/EffectsVolume/Bar", "component": "Slider"},
+        "components": [{"type": "SettingsButton",
                         "openButton": {"ref": SAFE + "/Settings/SettingsButton"},
                         "visibleWith": {"ref": SAFE + "/Title/TapToStart"}}],
         "children": [
-            m.button(SAFE + "/Settings", "SettingsButton", "⚙", m.rt((1, 0), None, (-40, 140), (140, 140), (1, 0)),
-                     None, color="#6C5CE7", size=80),
-            m.image("Panel", "#000000AA", m.stretch(), active=False, children=[
-                m.image("Card", "#FFF8EC", m.rt((0.5, 0.5), None, (0, 0), (860, 1260)), children=[
-                    m.text("Caption", "SETTINGS", 72, "#3A2E5C", m.rt((0.5, 1), None, (0, -50), (700, 100), (0.5, 1)),
-                           shadow=False),
-                    toggle(card_path, "Music", "Music", -190),
-                    toggle(card_path, "Effects", "Sound effects", -320),
-                    toggle(card_path, "Voice", "Cat voice", -450),
-                    toggle(card_path, "Vibration", "Vibration", -580),
-                    slider(card_path, "MusicVolume", "Music volume", -720),
-                    slider(card_path, "EffectsVolume", "Effects volume", -890),
-                    m.button(card_path, "CloseButton", "OK", m.rt((0.5, 0), None, (0, 50), (360, 130), (0.5, 0)), None),
-                ])])]}
-    # Wire the buttons: the gear opens, OK closes; both click like every button.
-    settings["children"][0]["components"][1]["onClick"] = [{"target": SP, "method": "Open"}]
-    close = settings["children"][1]["children"][0]["children"][-1]
-    close["components"][1]["onClick"] = [{"target": SP, "method": "Close"}]
+            m.button(SAFE + "/Settings", "SettingsButton", "\u2699", m.rt((1, 0), None, (-40, 140), (140, 140), (1, 0)),
+                     None, color="#6C5CE7", size=80)]}
+    settings["children"][0]["components"][1]["onClick"] = [{"target": SB, "method": "Open"}]
     add_click_receivers(settings)
     return settings
 
@@ -98,6 +77,6 @@ def add(doc):
         add_click_receivers(root)
     canvas = next(o for o in doc["objects"] if o["name"] == "Canvas")
     safe = next(c for c in canvas["children"] if c["name"] == "SafeArea")
-    safe["children"].append(settings_panel())
+    safe["children"].append(settings_button())
     doc["objects"].append({"name": "Music", "components": [{"type": "PlayBGMOnStart", "filePath": "Bgm/Title"}]})
     return doc

@@ -1,0 +1,82 @@
+#include "game/audio/SettingsDialogManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "game/audio/PlayFeedback.h"
+#include "game/audio/RequiredManagers.h"
+#include "game/shell/BackButtonManager.h"
+#include "game/shell/DialogManager.h"
+#include "game/shell/GameScenes.h"
+#include "game/shell/TransitionManager.h"
+#include "game/toolkit/TimedCallExtensions.h"
+
+void SettingsDialogManager::ShowDialog() {
+  if (!SceneManager::IsInBuild(SceneName(GameScenes::SettingsDialog))) {
+    Log::Warning("the settings dialog is not in this build");
+    return;
+  }
+  DialogManager::ShowDialog(
+      [] {
+        if (TransitionManager* t = TransitionManager::Instance())
+          t->LoadSceneAdditive(GameScenes::SettingsDialog, SceneType::Default);
+      },
+      DialogCategory::Other);
+}
+
+void SettingsDialogManager::Awake() {
+  PlayFeedback::SE("Se/DialogOpen");
+  if (BackButtonManager* b = BackButtonManager::Instance()) {
+    Ref<SettingsDialogManager> self = this;
+    b->SetAction([self] {
+      if (self) self->Hide();
+    });
+  }
+}
+
+void SettingsDialogManager::Start() {
+  // Shown first, then listened to, so showing the settings saves nothing.
+  Refresh();
+  if (Toggle* t = bgmToggle.Get())
+    t->onValueChanged().AddListener([](bool on) { RequireSoundManager().SaveEnabledBGM(on); });
+  if (Toggle* t = seToggle.Get())
+    t->onValueChanged().AddListener([](bool on) { RequireSoundManager().SaveEnabledSE(on); });
+  if (Toggle* t = voiceToggle.Get())
+    t->onValueChanged().AddListener([](bool on) { RequireSoundManager().SaveEnabledVoice(on); });
+  if (Toggle* t = vibrationToggle.Get())
+    t->onValueChanged().AddListener([](bool on) { RequireVibrationManager().SaveEnable(on); });
+  if (Slider* s = bgmSlider.Get())
+    s->onValueChanged().AddListener([](float v) { RequireSoundManager().SaveVolumeBGM(v); });
+  if (Slider* s = seSlider.Get())
+    s->onValueChanged().AddListener([](float v) { RequireSoundManager().SaveVolumeSE(v); });
+}
+
+void SettingsDialogManager::Refresh() {
+  if (SoundManager::ExistsInstance()) {
+    SoundManager* sm = SoundManager::Instance();
+    if (Toggle* t = bgmToggle.Get()) t->SetIsOnWithoutNotify(sm->IsEnabled(SoundType::BGM));
+    if (Toggle* t = seToggle.Get()) t->SetIsOnWithoutNotify(sm->IsEnabled(SoundType::SE));
+    if (Toggle* t = voiceToggle.Get()) t->SetIsOnWithoutNotify(sm->IsEnabled(SoundType::Voice));
+    if (Slider* s = bgmSlider.Get()) s->SetValueWithoutNotify(sm->GetVolume(SoundType::BGM));
+    if (Slider* s = seSlider.Get()) s->SetValueWithoutNotify(sm->GetVolume(SoundType::SE));
+  }
+  if (VibrationManager::ExistsInstance())
+    if (Toggle* t = vibrationToggle.Get()) t->SetIsOnWithoutNotify(VibrationManager::Instance()->IsEnable());
+}
+
+void SettingsDialogManager::Hide() {
+  DialogManagerParent::Hide();
+  PlayFeedback::SE("Se/DialogClose");
+  OnHided();
+}
+
+void SettingsDialogManager::OnHide() {
+  if (BackButtonManager* b = BackButtonManager::Instance()) b->PopAction();
+}
+
+void SettingsDialogManager::OnHided() {
+  TimedCallExtensions::CallWaitForOneFrame(this, [] {
+    DialogManager::HideDialog();
+    if (TransitionManager* t = TransitionManager::Instance()) t->UnloadScene(GameScenes::SettingsDialog);
+  });
+}
