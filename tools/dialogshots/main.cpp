@@ -1,5 +1,5 @@
-// skinlist-shots DIR: writes DIR/skin-list-page1.png, DIR/skin-list-page2.png
-// and DIR/fade-at-launch.png at 1080 x 1920. Each run keeps its saved data in
+// skinlist-shots DIR: writes DIR/skin-list-page1.png, DIR/skin-list-page2.png,
+// DIR/fade-at-launch.png and DIR/settings-dialog.png at 1080 x 1920. Each run keeps its saved data in
 // a folder of its own, removed afterwards.
 #include <unistd.h>
 
@@ -14,9 +14,11 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Button.h"
+#include "game/audio/SettingsDialogManager.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataManager.h"
 #include "game/play/GameManager.h"
+#include "game/shell/DialogManager.h"
 #include "game/shell/FadeManager.h"
 #include "game/skins/PageScrollView.h"
 #include "game/skins/SkinListDialogManager.h"
@@ -49,6 +51,7 @@ struct Session {
     data = mkdtemp(tmpl.data());
     setenv("PATHPAW_DATA_DIR", data.c_str(), 1);
     GameDataManager::Unload();
+    DialogManager::ResetAll();  // a new process: no dialog from the last session showing
     GameData& d = GameDataManager::GameData();
     d.stage = stage;
     for (int id : owned) d.AddSkin(id);
@@ -115,6 +118,18 @@ int main(int argc, char** argv) {
       fade = FadeManager::ExistsInstance() ? FadeManager::Instance() : nullptr;
     }
     s.Shot(out / "fade-at-launch.png");
+  }
+  {
+    Session s(3, {1, 2}, 1);
+    s.Frames(40);
+    Button* gear = nullptr;
+    for (Button* b : FindObjectsOfType<Button>())
+      if (b->gameObject()->name() == "SettingsButton") gear = b;
+    if (!gear) return 1;
+    s.taps->Tap(gear->transform()->position());
+    s.Frames(40);
+    if (!FindObjectOfType<SettingsDialogManager>()) return 1;
+    s.Shot(out / "settings-dialog.png");
   }
   return 0;
 }
