@@ -16,6 +16,7 @@
 #include "game/data/SpreadsheetDataManager.h"
 #include "game/play/Cat.h"
 #include "game/play/GameManager.h"
+#include "game/services/AdManager.h"
 #include "game/shell/BackButtonManager.h"
 #include "game/shell/DialogManager.h"
 #include "game/shell/TransitionManager.h"
@@ -33,12 +34,47 @@ void SetLayerRecursively(GameObject* go, int layer) {
 }  // namespace
 
 SkinListDialogManager::EarnedSkinAction& SkinListDialogManager::earnedSkinAction() {
-  static EarnedSkinAction action = [](const AvatarData&) {};
+  static EarnedSkinAction action = &SkinListDialogManager::OfferRewardVideo;
   return action;
 }
 
 void SkinListDialogManager::SetEarnedSkinAction(EarnedSkinAction action) {
-  earnedSkinAction() = action ? std::move(action) : [](const AvatarData&) {};
+  earnedSkinAction() = action ? std::move(action) : &SkinListDialogManager::OfferRewardVideo;
+}
+
+void SkinListDialogManager::OfferRewardVideo(const AvatarData& skinData) {
+  AdManager* ads = AdManager::Instance();
+  if (!ads) return;
+  // By id: the row and the dialog may both be gone when the video ends.
+  const int id = skinData.id;
+  ads->ShowRewardVideo([id](bool rewarded) {
+    if (rewarded) GrantEarnedSkin(id);
+  });
+}
+
+void SkinListDialogManager::GrantEarnedSkin(int skinId) {
+  std::shared_ptr<const AvatarData> row;
+  if (SpreadsheetDataManager* sheets = SpreadsheetDataManager::Instance())
+    for (const auto& r : sheets->GetBaseDataList<AvatarData>(Const::AvatarDataSheet))
+      if (r->id == skinId) row = r;
+  if (!row) {
+    Log::Error("skin " + std::to_string(skinId) + " is not in the table");
+    return;
+  }
+  GameData& record = GameDataManager::GameData();
+  if (!record.HasSkin(skinId)) record.AddSkin(skinId);
+  SkinListDialogManager* open = FindObjectOfType<SkinListDialogManager>();
+  if (open && !open->isHiding()) {
+    // Rebuilt, so the cell is owned: badge gone, a tap chooses it.
+    open->InstantiateNodes();
+    open->SelectAvatar(*row);
+  } else {
+    record.ChangeSkin(skinId);
+    if (GameManager* gm = GameManager::Instance()) gm->ChangeSkin(*row);
+    PlayFeedback::Voice("Voice/MeowSkin");
+  }
+  PlayFeedback::SE("Se/SkinUnlock");
+  GameDataManager::SaveGameData();
 }
 
 void SkinListDialogManager::ShowDialog(std::function<void()> callback) {

@@ -23,7 +23,7 @@ class SkinListDialogManager : public DialogManagerParent {
   static constexpr int MaxNodeCount = 9;
   static constexpr const char* CallbackTag = "SkinListDialogCallback";
   // Tap on an earned skin the player does not own yet (the cell with the
-  // advertisement badge). Does nothing unless an offer is set here.
+  // advertisement badge). By default it offers a rewarded video.
   using EarnedSkinAction = std::function<void(const AvatarData&)>;
 
   Ref<GameObject> pagePanelPrefab;
@@ -35,7 +35,13 @@ class SkinListDialogManager : public DialogManagerParent {
   // Queues the opening (the dialog's scene loads additively over Main). The
   // callback is accepted and not used.
   static void ShowDialog(std::function<void()> callback);
+  // Null restores the default offer.
   static void SetEarnedSkinAction(EarnedSkinAction action);
+  // The default offer: a rewarded video, and when its reward arrives the skin
+  // is the player's (GrantEarnedSkin). Closing early changes nothing.
+  static void OfferRewardVideo(const AvatarData& skinData);
+  // Adds the skin to the record, chooses it (in the open dialog, if any) and saves.
+  static void GrantEarnedSkin(int skinId);
 
   void Hide() override;
   // For the close button: pops and runs the top back action (this dialog's Hide).

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,7 @@ class GameFixture : public ::testing::Test {
     auto src = std::make_unique<QueuedInput>();
     input = src.get();
     host->engine().GetSystem<InputSystem>()->SetSource(std::move(src));
+    if (beforeBoot) beforeBoot();
     host->Boot();
     ASSERT_TRUE(WaitFor([&] { return gm() && gm()->gameState() == GameState::Title; }, 10));
   }
@@ -113,6 +115,8 @@ class GameFixture : public ::testing::Test {
   }
 
   std::filesystem::path dataDir;
+  // Runs once the host exists and before it boots (to install a test service).
+  std::function<void()> beforeBoot;
   std::unique_ptr<GameHost> host;
   QueuedInput* input = nullptr;
 };
