@@ -53,6 +53,7 @@ void Batch2D::SetClipRect(std::optional<Rect> clip) {
 }
 
 Rect Batch2D::Prepare(Texture* texture, Material* material, size_t count, bool uvInUnitSquare) {
+  if (replacement_) material = replacement_;
   if (!texture) texture = Texture2D::whiteTexture().get();
   Texture* drawWith = texture;
   Rect remap(0, 0, 1, 1);
@@ -263,6 +264,9 @@ void Batch2D::Flush() {
   }
   if (ok) {
     if (int loc = shader->UniformLocation("_ViewProj"); loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, viewProj_.data());
+    // Batched vertices are in world space already; a mesh shader drawing them needs no model matrix.
+    if (int loc = shader->UniformLocation("_Model"); loc >= 0)
+      glUniformMatrix4fv(loc, 1, GL_FALSE, Matrix4x4::identity().data());
     const int depthLoc = shader->UniformLocation("_PainterDepth");
     const bool ordered = depthOrdering_ && !batchPainter_ && !material_ && depthLoc >= 0;
     if (depthLoc >= 0) glUniform1f(depthLoc, ordered ? 1.0f : 0.0f);

@@ -78,6 +78,9 @@ class Batch2D {
   // Off for comparisons (then SetDepthOrdering has no effect).
   void SetDepthOrderingAllowed(bool on) { depthAllowed_ = on; }
   TextureAtlas& atlas() { return atlas_; }
+  // Every draw uses this material instead of its own while set (a camera
+  // rendering with a replacement shader); null: each draw's own.
+  void SetReplacementMaterial(Material* material) { replacement_ = material; }
 
  private:
   struct GpuVertex {
@@ -112,6 +115,7 @@ class Batch2D {
   std::vector<uint32_t> uploadIndices_;
   Texture* texture_ = nullptr;
   Material* material_ = nullptr;
+  Material* replacement_ = nullptr;
   TextureAtlas atlas_;
   bool atlasEnabled_ = true;
   bool cullingEnabled_ = true;

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 
@@ -111,6 +112,41 @@ Ray Camera::ViewportPointToRay(Vector3 v) const {
 }
 
 Ray Camera::ScreenPointToRay(Vector3 s) const { return ViewportPointToRay(ScreenToViewportPoint(s)); }
+
+void Camera::RenderWithShader(const std::shared_ptr<Shader>& shader) {
+  RenderSystem* r = RenderSystem::Current();
+  if (!r) {
+    Log::Error("Camera.RenderWithShader: no renderer is running");
+    return;
+  }
+  if (!shader) return;
+  if (!replacement_ || replacement_->shader() != shader) {
+    replacement_ = std::make_shared<Material>(shader);
+    replacement_->SetHidden(true);
+  }
+  r->RenderCameraReplaced(*this, replacement_.get());
+}
+
+void Camera::CopyFrom(const Camera& o) {
+  orthographic = o.orthographic;
+  orthographicSize = o.orthographicSize;
+  fieldOfView = o.fieldOfView;
+  nearClipPlane = o.nearClipPlane;
+  farClipPlane = o.farClipPlane;
+  depth = o.depth;
+  rect = o.rect;
+  backgroundColor = o.backgroundColor;
+  clearFlags = o.clearFlags;
+  cullingMask = o.cullingMask;
+  targetTexture = o.targetTexture;
+  transform()->SetPositionAndRotation(o.transform()->position(), o.transform()->rotation());
+}
+
+void Camera::AddImageEffect(ImageEffect* effect) {
+  if (effect && std::find(imageEffects_.begin(), imageEffects_.end(), effect) == imageEffects_.end())
+    imageEffects_.push_back(effect);
+}
+void Camera::RemoveImageEffect(ImageEffect* effect) { std::erase(imageEffects_, effect); }
 
 void Camera::Render() {
   if (RenderSystem* r = RenderSystem::Current())

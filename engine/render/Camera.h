@@ -11,6 +11,10 @@
 #include "engine/math/Rect.h"
 #include "engine/render/RenderTexture.h"
 
+class ImageEffect;
+class Material;
+class Shader;
+
 enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 ENUM_NAMES(CameraClearFlags, {CameraClearFlags::Skybox, "Skybox"}, {CameraClearFlags::SolidColor, "SolidColor"},
            {CameraClearFlags::Depth, "Depth"}, {CameraClearFlags::Nothing, "Nothing"});
@@ -58,6 +62,15 @@ class Camera : public Behaviour {
 
   // Draws this camera now, into targetTexture or the screen (needs a renderer).
   void Render();
+  // The same, every object drawn with shader instead of its own material.
+  void RenderWithShader(const std::shared_ptr<Shader>& shader);
+  // Takes every setting of other (target texture included) and its world position and rotation.
+  void CopyFrom(const Camera& other);
+
+  // Post-processes run after this camera draws, in the order they were added.
+  void AddImageEffect(ImageEffect* effect);
+  void RemoveImageEffect(ImageEffect* effect);
+  const std::vector<ImageEffect*>& imageEffects() const { return imageEffects_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -80,4 +93,7 @@ class Camera : public Behaviour {
  private:
   // Camera-space point for viewport coordinates (-1..1) at distance d.
   Vector3 Unproject(float ndcX, float ndcY, float d) const;
+
+  std::vector<ImageEffect*> imageEffects_;
+  std::shared_ptr<Material> replacement_;
 };

@@ -10,7 +10,7 @@ void MeshRenderer::Draw(RenderContext& ctx) {
   MeshFilter* filter = GetComponent<MeshFilter>();
   if (!filter || !filter->mesh) return;
   static std::shared_ptr<Material> fallback;
-  Material* m = material_.get();
+  Material* m = ctx.replacement ? ctx.replacement : material_.get();
   if (!m) {
     if (!fallback || !fallback->shader()) {
       auto shader = Shader::Find("Unlit");

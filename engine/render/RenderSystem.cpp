@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GL.h"
 #include "engine/render/GUI.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/SafeAreaInsets.h"
@@ -177,7 +178,64 @@ void RenderSystem::BindScreenTarget() {
   glViewport(0, 0, Screen::width(), Screen::height());
 }
 
+void RenderSystem::BindEffectDestination() {
+  glBindFramebuffer(GL_FRAMEBUFFER, screenFramebuffer_);
+  if (effectViewport_) {
+    const Rect& r = *effectViewport_;
+    glViewport(static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+               static_cast<int>(std::lround(r.width)), static_cast<int>(std::lround(r.height)));
+  } else {
+    glViewport(0, 0, Screen::width(), Screen::height());
+  }
+}
+
+void RenderSystem::RenderCameraReplaced(Camera& cam, Material* material) {
+  Material* saved = replacement_;
+  replacement_ = material;
+  RenderCamera(cam);
+  replacement_ = saved;
+}
+
+void RenderSystem::RenderCameraWithEffects(Camera& cam) {
+  const Rect pr = cam.pixelRect();
+  const int w = static_cast<int>(std::lround(pr.width)), h = static_cast<int>(std::lround(pr.height));
+  if (w <= 0 || h <= 0) return;
+  auto source = RenderTexture::GetTemporary(w, h, 24);
+  const std::shared_ptr<RenderTexture> target = cam.targetTexture;
+  const Rect viewport = cam.rect;
+  cam.targetTexture = source;
+  cam.rect = Rect(0, 0, 1, 1);
+  Camera* outer = effectSource_;
+  effectSource_ = &cam;
+  RenderCamera(cam);
+  effectSource_ = outer;
+  cam.targetTexture = target;
+  cam.rect = viewport;
+
+  const std::optional<Rect> outerViewport = effectViewport_;
+  effectViewport_ = pr;
+  const std::vector<ImageEffect*> effects = cam.imageEffects();  // an effect may remove itself
+  std::shared_ptr<RenderTexture> current = source;
+  for (size_t i = 0; i < effects.size(); ++i) {
+    const bool last = i + 1 == effects.size();
+    std::shared_ptr<RenderTexture> next = last ? nullptr : RenderTexture::GetTemporary(w, h, 0);
+    try {
+      effects[i]->OnRenderImage(*current, last ? target.get() : next.get());
+    } catch (const std::exception& e) {
+      Log::Error(std::string("exception in an image effect of ") + cam.gameObject()->path() + ": " + e.what());
+    }
+    if (current != source) RenderTexture::ReleaseTemporary(current);
+    current = next;
+  }
+  RenderTexture::ReleaseTemporary(source);
+  effectViewport_ = outerViewport;
+}
+
 void RenderSystem::RenderCamera(Camera& cam) {
+  if (!cam.imageEffects().empty() && effectSource_ != &cam) {
+    RenderCameraWithEffects(cam);
+    return;
+  }
   WaitForPreviousFrame();
   if (cam.targetTexture) {
     if (!cam.targetTexture->BindAsTarget()) return;
@@ -209,7 +267,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
 
   const Matrix4x4 view = cam.worldToCameraMatrix();
   const Matrix4x4 proj = cam.projectionMatrix();
-  RenderContext ctx{batch_, cam, view, proj, proj * view};
+  RenderContext ctx{batch_, cam, view, proj, proj * view, replacement_};
 
   struct Item {
     Renderer* r;
@@ -241,6 +299,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
   batch_.SetDepthOrdering(!cam.targetTexture && screenDepthCleared_ && !screenDepthForeign_);
   batch_.SetViewProjection(ctx.viewProj);
   batch_.SetClipRect(std::nullopt);
+  batch_.SetReplacementMaterial(replacement_);
   for (const Item& it : items) {
     try {
       it.r->Draw(ctx);
@@ -250,6 +309,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
   }
   for (auto& h : cameraHooks_) h.camera(ctx);
   batch_.Flush();
+  batch_.SetReplacementMaterial(nullptr);
   batch_.SetDepthOrdering(false);
 }
 

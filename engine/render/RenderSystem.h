@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,8 +50,15 @@ class RenderSystem : public EngineSystem {
   void Render() override;
   void EndOfFrame() override;
 
-  // Draws one camera now into its target (or the screen target).
+  // Draws one camera now into its target (or the screen target). A camera
+  // with image effects draws into a temporary target first; its effects then
+  // pass the image on, the last one into the camera's own target.
   void RenderCamera(Camera& camera);
+  // RenderCamera with every draw using material.
+  void RenderCameraReplaced(Camera& camera, Material* material);
+  // Binds the screen target with the viewport of the camera whose effects
+  // are running (the whole screen otherwise): Graphics::Blit to null.
+  void BindEffectDestination();
 
   // UI canvases: called after the cameras with the batch set to screen pixels
   // (origin bottom-left), lower order first. Returns an id for RemoveCanvasHook.
@@ -90,6 +98,7 @@ class RenderSystem : public EngineSystem {
     CameraHook camera;
   };
   void BindScreenTarget();
+  void RenderCameraWithEffects(Camera& camera);
   void RunCanvasHooks();
   void RunOverlay();
   void Capture();
@@ -115,4 +124,7 @@ class RenderSystem : public EngineSystem {
   // something other than the 2D batch wrote depth into it since.
   bool screenDepthCleared_ = false, screenDepthForeign_ = false;
   double lastFenceWait_ = 0.0;
+  Camera* effectSource_ = nullptr;  // the camera drawing the source of its effects
+  std::optional<Rect> effectViewport_;
+  Material* replacement_ = nullptr;
 };

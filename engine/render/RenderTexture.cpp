@@ -7,7 +7,8 @@
 #include "engine/render/GL.h"
 #include "engine/render/GraphicsDevice.h"
 
-RenderTexture::RenderTexture(int width, int height, int depthBits) : depthBits_(depthBits) {
+RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTextureFormat format)
+    : depthBits_(depthBits), format_(format) {
   width_ = std::max(width, 1);
   height_ = std::max(height, 1);
 }
@@ -32,7 +33,10 @@ void RenderTexture::Resize(int width, int height) {
 
 void RenderTexture::Upload() {
   EnsureName();
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  if (format_ == RenderTextureFormat::R8)
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
 }
 
 bool RenderTexture::BindAsTarget() {
@@ -91,15 +95,17 @@ std::vector<std::shared_ptr<RenderTexture>>& Pool() {
 }
 }  // namespace
 
-std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depthBits) {
+std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depthBits,
+                                                           RenderTextureFormat format) {
   auto& pool = Pool();
   for (auto it = pool.begin(); it != pool.end(); ++it)
-    if ((*it)->width() == width && (*it)->height() == height && (*it)->depth() == depthBits) {
+    if ((*it)->width() == width && (*it)->height() == height && (*it)->depth() == depthBits &&
+        (*it)->format() == format) {
       auto rt = *it;
       pool.erase(it);
       return rt;
     }
-  return std::make_shared<RenderTexture>(width, height, depthBits);
+  return std::make_shared<RenderTexture>(width, height, depthBits, format);
 }
 
 void RenderTexture::ReleaseTemporary(const std::shared_ptr<RenderTexture>& rt) {

@@ -18,6 +18,7 @@ struct RenderContext {
   Matrix4x4 view;
   Matrix4x4 projection;
   Matrix4x4 viewProj;
+  Material* replacement = nullptr;  // draw with this instead of the renderer's own material
 };
 
 // Base of everything a camera draws. Drawn when enabled and its object is

@@ -1,6 +1,18 @@
 #include "game/toolkit/ToolkitModule.h"
 
+#include <fstream>
+
+#include "engine/anim/StateMachineBehaviour.h"
+#include "engine/assets/AssetCatalog.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/Engine.h"
+#include "game/toolkit/AnimationParameterSet.h"
+#include "game/toolkit/CameraCapture.h"
+#include "game/toolkit/OutlineFilter.h"
+#include "game/toolkit/PurchaseInfomationDialog.h"
+#include "game/toolkit/ResumeAnimationState.h"
+#include "game/toolkit/ScrollViewWrap.h"
+#include "game/toolkit/StateEventReceiver.h"
 #include "game/toolkit/AnimateHierarchyOrder.h"
 #include "game/toolkit/AutoScrollText.h"
 #include "game/toolkit/ButtonWithText.h"
@@ -75,4 +87,18 @@ void RegisterToolkitComponents() {
   // Rendering utilities.
   ComponentRegistry::Register<PolyWave>("PolyWave");
   ComponentRegistry::Register<ShaderResetter>("ShaderResetter");
+  ComponentRegistry::Register<OutlineFilter>("OutlineFilter");
+  ComponentRegistry::Register<CameraCapture>("CameraCapture");
+  // Animation and generic utilities.
+  ComponentRegistry::Register<ResumeAnimationState>("ResumeAnimationState");
+  StateMachineBehaviourRegistry::Register<StateEventReceiver>("StateEventReceiver");
+  ComponentRegistry::Register<ScrollViewWrap>("ScrollViewWrap");
+  ComponentRegistry::Register<PurchaseInfomationDialog>("PurchaseInfomationDialog");
+  if (!Engine::HasCurrent()) return;
+  Engine::Current().assets().RegisterType<AnimationParameterSet>(
+      {".params.json"}, [](const std::filesystem::path& file, const std::string& address) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) throw std::runtime_error("cannot read '" + file.string() + "'");
+        return AnimationParameterSet::Load(std::string(std::istreambuf_iterator<char>(in), {}), address + ".params.json");
+      });
 }

@@ -40,7 +40,10 @@ def scene():
         "transform": {"position": [-0.08, PIVOT_Y + 0.4, -10]},
         "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 1.3, "depth": -10,
                         "backgroundColor": "#00000000", "clearFlags": "SolidColor",
-                        "cullingMask": 1 << PREVIEW_LAYER}]}
+                        "cullingMask": 1 << PREVIEW_LAYER},
+                       # A soft golden glow around the chosen skin.
+                       {"type": "OutlineFilter", "color": [1.0, 0.8, 0.25, 1.0], "width": 13, "cutOut": 1,
+                        "outlineLayer": 1 << PREVIEW_LAYER}]}
     pivot = {"name": "SkinPivot", "layer": "SkinPreview", "transform": {"position": [0, PIVOT_Y, 0]}}
 
     header = image("Header", "#FF8A3D", rt((0, 1), (1, 1), pos=(0, 0), size=(0, 150), pivot=(0.5, 1)), raycast=False,

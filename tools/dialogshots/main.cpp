@@ -1,5 +1,6 @@
 // skinlist-shots DIR: writes DIR/skin-list-page1.png, DIR/skin-list-page2.png,
-// DIR/fade-at-launch.png and DIR/settings-dialog.png at 1080 x 1920. Each run keeps its saved data in
+// DIR/skin-preview-glow.png (a close-up of page 1), DIR/fade-at-launch.png and DIR/settings-dialog.png
+// at 1080 x 1920. Each run keeps its saved data in
 // a folder of its own, removed afterwards.
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "app/GameHost.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "game/audio/SettingsDialogManager.h"
 #include "game/data/GameData.h"
@@ -78,6 +80,18 @@ struct Session {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) host->RunFrame();
   }
+  // The part of the next frame inside rect (pixels, origin top left).
+  void Crop(const std::filesystem::path& file, int x, int y, int w, int h) {
+    RenderSystem* render = host->engine().GetSystem<RenderSystem>();
+    render->RequestFrameCapture();
+    host->RunFrame();
+    const FrameImage& img = render->capturedFrame();
+    std::vector<Color32> part;
+    for (int row = h - 1; row >= 0; --row)  // bottom row first
+      for (int col = 0; col < w; ++col) part.push_back(img.at(x + col, img.height - 1 - (y + row)));
+    WritePNG(file, w, h, part);
+    std::printf("%s\n", file.c_str());
+  }
   void Shot(const std::filesystem::path& file) {
     host->RequestScreenshot(file);
     host->RunFrame();
@@ -104,6 +118,8 @@ int main(int argc, char** argv) {
     auto* dialog = FindObjectOfType<SkinListDialogManager>();
     if (!dialog) return 1;
     s.Shot(out / "skin-list-page1.png");
+    // The chosen skin's preview with its glow, close up.
+    s.Crop(out / "skin-preview-glow.png", 280, 360, 520, 420);
     PageScrollView* view = dialog->listPageScrollView.Get();
     if (!view || !view->nextButton) return 1;
     s.taps->Tap(view->nextButton->transform()->position());
