@@ -60,8 +60,7 @@ function(pathpaw_test name)
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;PATHPAW_CONTENT_DIR=${PROJECT_BINARY_DIR}/content"
-               TIMEOUT 600)
+    PROPERTIES TIMEOUT 600)
 endfunction()
 
 # pathpaw_bench(name source [DEPS libs...])

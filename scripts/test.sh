@@ -31,3 +31,10 @@ done
 
 # A short fuzzing run of the data readers over the committed seed corpus.
 bash "$root/scripts/fuzz.sh"
+# The web build and its browser tests in headless chromium (the page and the
+# desktop build side by side).
+web_start=$SECONDS
+bash "$root/scripts/web.sh" --build-only
+(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error)
+node "$root/tests/web/run.mjs" --web "$root/build/web/web" --native "$root/build/release" --out "$root/build/web/test"
+echo "web: build and browser tests took $((SECONDS - web_start)) s"

@@ -90,9 +90,9 @@ c_lib z "$zlib" "-DHAVE_UNISTD_H" adler32.c compress.c crc32.c deflate.c gzclose
 cp "$zlib/zlib.h" "$zlib/zconf.h" "$prefix/include/"
 
 tomcrypt="$(fetch libtomcrypt)"
-# Only what the stored format needs: AES-128 in CBC mode.
+# Only what the game needs: AES-128 in CBC mode and SHA-256.
 c_lib tomcrypt "$tomcrypt" "-I$tomcrypt/src/headers -DLTC_SOURCE -DLTC_NO_TEST" \
-  src/ciphers/aes/aes.c src/modes/cbc/cbc_start.c src/modes/cbc/cbc_encrypt.c src/modes/cbc/cbc_decrypt.c \
+  src/hashes/sha2/sha256.c src/ciphers/aes/aes.c src/modes/cbc/cbc_start.c src/modes/cbc/cbc_encrypt.c src/modes/cbc/cbc_decrypt.c \
   src/modes/cbc/cbc_done.c src/modes/cbc/cbc_getiv.c src/modes/cbc/cbc_setiv.c \
   src/misc/crypt/crypt_argchk.c src/misc/crypt/crypt_cipher_descriptor.c src/misc/crypt/crypt_cipher_is_valid.c \
   src/misc/crypt/crypt_find_cipher.c src/misc/crypt/crypt_register_cipher.c src/misc/zeromem.c src/misc/burn_stack.c

@@ -1,12 +1,12 @@
 #include "engine/platform/AttributionSdk.h"
 
-#include <openssl/evp.h>
-
 #include <chrono>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/AesStringCipher.h"
+#include "engine/platform/CipherBackend.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/JsonLinesFile.h"
 
@@ -26,9 +26,12 @@ AttributionSdk& AttributionSdk::Current() {
 void AttributionSdk::Install(std::unique_ptr<AttributionSdk> sdk) { Slot() = std::move(sdk); }
 
 std::string AttributionSdk::KeyId(const std::string& apiKey) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(apiKey.data(), apiKey.size(), digest, &length, EVP_sha256(), nullptr) != 1 || length < 4) return "?";
+  unsigned char digest[CipherBackend::DigestSize];
+  try {
+    CipherBackend::Default().Sha256(reinterpret_cast<const unsigned char*>(apiKey.data()), apiKey.size(), digest);
+  } catch (const CipherError&) {
+    return "?";
+  }
   char out[9];
   std::snprintf(out, sizeof out, "%02x%02x%02x%02x", digest[0], digest[1], digest[2], digest[3]);
   return out;

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
 
-// What the stored cipher format needs of a crypto library: AES-128 in CBC
-// mode over whole blocks, and random bytes for IVs. The desktop build uses
+// What the game needs of a crypto library: AES-128 in CBC mode over whole
+// blocks for the stored format, random bytes, and SHA-256 for fingerprints. The desktop build uses
 // OpenSSL, the browser build libtomcrypt; both sit behind this interface so
 // that the same tests hold both to one stored form. Every operation throws
 // CipherError on failure.
@@ -10,6 +10,7 @@ class CipherBackend {
  public:
   static constexpr size_t KeySize = 16;
   static constexpr size_t BlockSize = 16;
+  static constexpr size_t DigestSize = 32;
 
   virtual ~CipherBackend() = default;
   virtual const char* Name() const = 0;
@@ -20,6 +21,7 @@ class CipherBackend {
                           unsigned char* out, size_t size) const = 0;
   virtual void DecryptCbc(const unsigned char* key, const unsigned char* iv, const unsigned char* in,
                           unsigned char* out, size_t size) const = 0;
+  virtual void Sha256(const unsigned char* in, size_t size, unsigned char (&out)[DigestSize]) const = 0;
 
   // The build's backend.
   static const CipherBackend& Default();

@@ -33,6 +33,11 @@ class OpenSslBackend final : public CipherBackend {
                   size_t size) const override {
     Run(false, key, iv, in, out, size);
   }
+  void Sha256(const unsigned char* in, size_t size, unsigned char (&out)[DigestSize]) const override {
+    unsigned int length = 0;
+    if (EVP_Digest(in, size, out, &length, EVP_sha256(), nullptr) != 1 || length != DigestSize)
+      throw CipherError("digest failed");
+  }
 
  private:
   static void Run(bool encrypt, const unsigned char* key, const unsigned char* iv, const unsigned char* in,

@@ -35,6 +35,18 @@ class TomCryptBackend final : public CipherBackend {
                   size_t size) const override {
     Run(false, key, iv, in, out, size);
   }
+  void Sha256(const unsigned char* in, size_t size, unsigned char (&out)[DigestSize]) const override {
+    hash_state md;
+    if (sha256_init(&md) != CRYPT_OK) throw CipherError("digest failed");
+    // In pieces that fit an unsigned long on every target.
+    while (size > 0) {
+      const size_t n = std::min<size_t>(size, 1u << 30);
+      if (sha256_process(&md, in, static_cast<unsigned long>(n)) != CRYPT_OK) throw CipherError("digest failed");
+      in += n;
+      size -= n;
+    }
+    if (sha256_done(&md, out) != CRYPT_OK) throw CipherError("digest failed");
+  }
 
  private:
   void Run(bool encrypt, const unsigned char* key, const unsigned char* iv, const unsigned char* in,

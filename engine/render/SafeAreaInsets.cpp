@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/FloatText.h"
+
 namespace {
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -13,9 +15,7 @@ std::string_view Trim(std::string_view s) {
 std::string Number(float v) {
   if (std::isnan(v)) return "nan";
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  char buf[32];
-  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, p) : "?";
+  return ShortestFloatText(v);
 }
 }  // namespace
 
@@ -29,11 +29,13 @@ std::optional<SafeAreaInsets> SafeAreaInsets::Parse(std::string_view text, std::
       error = "four numbers, not more";
       return std::nullopt;
     }
-    auto [p, ec] = std::from_chars(part.data(), part.data() + part.size(), v[n]);
-    if (part.empty() || ec != std::errc() || p != part.data() + part.size()) {
+    double d = 0;
+    // Past float range is no number, as a float reader would say.
+    if (!ParseDouble(part, d) || (std::isfinite(d) && !std::isfinite(static_cast<float>(d)))) {
       error = "'" + std::string(part.substr(0, 20)) + "' is not a number";
       return std::nullopt;
     }
+    v[n] = static_cast<float>(d);
     if (comma == std::string_view::npos) break;
     start = comma + 1;
   }

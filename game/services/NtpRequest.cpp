@@ -1,6 +1,5 @@
 #include "game/services/NtpRequest.h"
 
-#include <openssl/rand.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -8,6 +7,8 @@
 #include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/platform/AesStringCipher.h"
+#include "engine/platform/CipherBackend.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/NetworkSettings.h"
 #include "engine/platform/TickCount.h"
@@ -33,7 +34,11 @@ WorkerCount& Workers() {
 
 uint64_t RandomFraction() {
   uint32_t r = 0;
-  if (RAND_bytes(reinterpret_cast<unsigned char*>(&r), sizeof r) != 1) r = static_cast<uint32_t>(std::random_device{}());
+  try {
+    CipherBackend::Default().RandomBytes(reinterpret_cast<unsigned char*>(&r), sizeof r);
+  } catch (const CipherError&) {
+    r = static_cast<uint32_t>(std::random_device{}());
+  }
   return r;
 }
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/FloatText.h"
 #include "game/toolkit/NumberFormat.h"
 
 namespace {
@@ -16,9 +17,7 @@ std::optional<int> Digits(std::string_view s) {
 }
 
 std::string Shortest(double v) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
-  return std::string(buf, r.ptr);
+  return ShortestFloatText(static_cast<float>(v));
 }
 
 // The item's text for a number, or nullopt for a specifier we do not know.

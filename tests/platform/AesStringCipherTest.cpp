@@ -157,3 +157,29 @@ TEST_P(AesStringCipherTest, PiecewiseCipherMatchesAOneShotRun) {
     EXPECT_THROW(AesStringCipher::DecryptInPieces(Enc(plain, key), RandomKeyText(), piece, backend), CipherError);
   }
 }
+
+// The published SHA-256 answers, including an empty input and one longer
+// than a block.
+TEST_P(AesStringCipherTest, Sha256GivesThePublishedDigests) {
+  const struct {
+    std::string in;
+    const char* hex;
+  } cases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {std::string(1000, 'a'), "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3"},
+  };
+  for (const auto& c : cases) {
+    unsigned char d[CipherBackend::DigestSize];
+    GetParam()->Sha256(reinterpret_cast<const unsigned char*>(c.in.data()), c.in.size(), d);
+    std::string hex;
+    for (unsigned char b : d) {
+      static const char digits[] = "0123456789abcdef";
+      hex += digits[b >> 4];
+      hex += digits[b & 15];
+    }
+    EXPECT_EQ(hex, c.hex) << c.in.size() << " bytes";
+  }
+}
