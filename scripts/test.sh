@@ -31,6 +31,7 @@ done
 
 # A short fuzzing run of the data readers over the committed seed corpus.
 bash "$root/scripts/fuzz.sh"
+
 # The web build and its browser tests in headless chromium (the page and the
 # desktop build side by side).
 web_start=$SECONDS
