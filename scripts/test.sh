@@ -14,7 +14,9 @@ ctest --test-dir "$root/build/release" --output-on-failure -j "$jobs"
 
 cmake -S "$root" -B "$root/build/sanitize" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPATHPAW_SANITIZE=ON -DPATHPAW_BENCH=OFF
 cmake --build "$root/build/sanitize" -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# intercept_tls_get_addr=0: GCC 12's leak checker can misread a thread's TLS
+# block and crash at exit after a passing test; leaks are still checked.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$root/build/sanitize" --output-on-failure -j "$jobs"
 
 # Only the test programs listed here are built under ThreadSanitizer, to keep
