@@ -33,7 +33,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptInputSource.h"
-#include "engine/platform/KeySettings.h"
+#include "engine/platform/SettingsFile.h"
 #include "engine/render/GL.h"
 #include "engine/render/RenderSystem.h"
 #include "game/data/GameDataManager.h"
@@ -58,7 +58,7 @@ bool InTitle() {
 std::string SolutionScript(int stage) {
   char name[32];
   std::snprintf(name, sizeof name, "Stage%03d.txt", stage);
-  std::ifstream in(KeySettings::DefaultContentRoot() / "Solutions" / name);
+  std::ifstream in(SettingsFile::DefaultContentRoot() / "Solutions" / name);
   if (!in) return {};
   std::string out, line;
   while (std::getline(in, line)) {

@@ -8,11 +8,9 @@
 // code, and their values are never logged.
 class KeySettings {
  public:
-  // The environment variable when set and not empty, else the member of
-  // keys.json under contentRoot (empty: the running engine's content root,
-  // else $PATHPAW_CONTENT_DIR). nullopt when neither has it.
+  // The environment variable when set and not empty, else the string member
+  // of keys.json under contentRoot (empty: SettingsFile's default root).
+  // nullopt when neither has it.
   static std::optional<std::string> Find(const std::string& member, const std::string& envVar,
                                          const std::filesystem::path& contentRoot = {});
-  // The content root used when none is given.
-  static std::filesystem::path DefaultContentRoot();
 };

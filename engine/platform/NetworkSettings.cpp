@@ -7,8 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/platform/AtomicFile.h"
-#include "engine/platform/KeySettings.h"
+#include "engine/platform/SettingsFile.h"
 
 namespace {
 const char* Env(const char* name) {
@@ -22,13 +21,6 @@ bool ParsePort(const std::string& text, uint16_t& out) {
   if (ec != std::errc() || p != text.data() + text.size() || v == 0 || v > 65535) return false;
   out = static_cast<uint16_t>(v);
   return true;
-}
-
-bool ParseFlag(std::string text, bool& out) {
-  for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (text == "1" || text == "true" || text == "yes") return out = true, true;
-  if (text == "0" || text == "false" || text == "no") return out = false, true;
-  return false;
 }
 
 std::vector<std::string> SplitHosts(const std::string& text) {
@@ -45,14 +37,8 @@ std::vector<std::string> SplitHosts(const std::string& text) {
 
 NetworkSettings NetworkSettings::Load(const std::filesystem::path& contentRoot) {
   NetworkSettings s;
-  const auto file = (contentRoot.empty() ? KeySettings::DefaultContentRoot() : contentRoot) / "settings" / "network.json";
-  std::optional<std::string> text;
-  try {
-    text = AtomicFile::Read(file);
-  } catch (const std::exception&) {
-  }
-  if (text) {
-    auto j = nlohmann::json::parse(*text, nullptr, false);
+  if (auto read = SettingsFile::Read("network.json", contentRoot)) {
+    const nlohmann::json& j = *read;
     if (!j.is_object()) {
       Log::Error("settings/network.json is not a JSON object");
     } else {
@@ -78,7 +64,11 @@ NetworkSettings NetworkSettings::Load(const std::filesystem::path& contentRoot) 
   }
   if (const char* v = Env("PATHPAW_NTP_PORT"); v && !ParsePort(v, s.ntpPort))
     Log::Error("PATHPAW_NTP_PORT must be a port number from 1 to 65535");
-  if (const char* v = Env("PATHPAW_OFFLINE"); v && !ParseFlag(v, s.forceOffline))
-    Log::Error("PATHPAW_OFFLINE must be 1 or 0");
+  if (const char* v = Env("PATHPAW_OFFLINE")) {
+    if (auto flag = SettingsFile::ParseFlag(v))
+      s.forceOffline = *flag;
+    else
+      Log::Error("PATHPAW_OFFLINE must be 1 or 0");
+  }
   return s;
 }

@@ -12,7 +12,7 @@ class ServiceSettings {
   // string, bool or number, as text), else nullopt.
   static std::optional<std::string> Find(const std::string& member, const std::string& envVar,
                                          const std::filesystem::path& contentRoot = {});
-  // "true"/"1"/"on"/"yes" and "false"/"0"/"off"/"no"; anything else, or no
+  // SettingsFile::ParseFlag's words (1/true/yes/on, 0/false/no/off); anything else, or no
   // value, gives fallback.
   static bool Flag(const std::string& member, const std::string& envVar, bool fallback,
                    const std::filesystem::path& contentRoot = {});

@@ -1,7 +1,7 @@
 #include <fstream>
 
 #include "app/Run.h"
-#include "engine/platform/KeySettings.h"
+#include "engine/platform/SettingsFile.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -45,7 +45,7 @@ class RunTest : public GameFixture {
 
 TEST_F(RunTest, AMissingOrBrokenContentFolderIsAnErrorNotABlackWindow) {
   const auto root = dataDir / "content";
-  const auto shipped = KeySettings::DefaultContentRoot();
+  const auto shipped = SettingsFile::DefaultContentRoot();
   ASSERT_TRUE(std::filesystem::is_directory(shipped / "Scenes")) << shipped;
   struct Case {
     const char* what;
