@@ -15,6 +15,7 @@
 
 #include "app/GameHost.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/core/Log.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataManager.h"
@@ -123,6 +124,10 @@ void BM_IdleAllocationsPerFrame(benchmark::State& state) {
     allocations = g_allocations.load() - before;
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / Frames;
+  const RenderStats& rs = RenderSystem::Current()->lastFrameStats();
+  state.counters["atlas_uploads"] = rs.atlasUploads;
+  state.counters["atlas_resets"] = rs.atlasResets;
+  state.counters["draw_calls"] = rs.drawCalls;
 }
 BENCHMARK(BM_IdleAllocationsPerFrame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 }  // namespace

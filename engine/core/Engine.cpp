@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Scene.h"
 
 namespace {
@@ -280,21 +281,25 @@ void Engine::OnEnabledChanged(Behaviour* b) {
     Deactivate(b);
 }
 
+void Engine::RefreshActive(GameObject* g, bool parentActive, std::vector<GameObject*>& woke,
+                           std::vector<GameObject*>& slept) {
+  const bool now = parentActive && g->activeSelf_;
+  if (now != g->activeInHierarchy_) (now ? woke : slept).push_back(g);
+  g->activeInHierarchy_ = now;
+  for (auto& c : g->children_) RefreshActive(c.get(), now, woke, slept);
+}
+
 void Engine::OnActiveChanged(GameObject* go) {
-  // Flags of the whole subtree first, then the callbacks in tree order.
-  std::vector<GameObject*> woke, slept;
-  std::function<void(GameObject*, bool)> refresh = [&](GameObject* g, bool parentActive) {
-    bool now = parentActive && g->activeSelf_;
-    if (now != g->activeInHierarchy_) (now ? woke : slept).push_back(g);
-    g->activeInHierarchy_ = now;
-    for (auto& c : g->children_) refresh(c.get(), now);
-  };
-  refresh(go, go->parent_ ? go->parent_->activeInHierarchy_ : true);
-  for (GameObject* g : slept)
+  // Flags of the whole subtree first, then the callbacks in tree order. The
+  // lists come from the pool: UI code turns objects on and off all the time.
+  Scratch<std::vector<GameObject*>> woke, slept;
+  RefreshActive(go, go->parent_ ? go->parent_->activeInHierarchy_ : true, *woke, *slept);
+  for (GameObject* g : *slept)
     for (size_t i = 0; i < g->components_.size(); ++i)
       if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) Deactivate(b);
-  std::vector<Ref<GameObject>> wokeRefs(woke.begin(), woke.end());
-  for (auto& r : wokeRefs) {
+  Scratch<std::vector<Ref<GameObject>>> wokeRefs;
+  wokeRefs->assign(woke->begin(), woke->end());
+  for (auto& r : *wokeRefs) {
     GameObject* g = r.Get();
     if (!g || !g->activeInHierarchy_) continue;
     for (size_t i = 0; i < g->components_.size(); ++i) WakeComponent(g->components_[i].get());

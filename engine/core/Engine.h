@@ -113,6 +113,9 @@ class Engine {
   bool inFixedStep() const { return time_.inFixedStep; }
 
  private:
+  // Active flags of a subtree; objects that changed go to woke or slept.
+  static void RefreshActive(GameObject* g, bool parentActive, std::vector<GameObject*>& woke,
+                            std::vector<GameObject*>& slept);
   void RunStarts();
   void RunPass(int list, void (Behaviour::*fn)());
   void FlushDestroys();

@@ -43,6 +43,11 @@ class GameObject : public Object {
   T* GetComponent() const;
   template <class T>
   std::vector<T*> GetComponents() const;
+  // Calls f(T*) for each live component of type T in order, without building
+  // a list (per-frame paths must not allocate). Components added meanwhile
+  // are visited too; f must not remove any.
+  template <class T, class F>
+  void ForEachComponent(F&& f) const;
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
@@ -96,6 +101,14 @@ std::vector<T*> GameObject::GetComponents() const {
   for (const auto& c : components_)
     if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
   return out;
+}
+
+template <class T, class F>
+void GameObject::ForEachComponent(F&& f) const {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i].get();
+    if (auto* t = dynamic_cast<T*>(c); t && !c->IsDestroyed()) f(t);
+  }
 }
 
 template <class T>

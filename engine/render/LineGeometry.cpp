@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Scratch.h"
+
 namespace {
 Vector2 Perp(Vector2 d) { return {-d.y, d.x}; }
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
@@ -41,7 +43,8 @@ struct Builder {
 void BuildLineGeometry(std::span<const Vector3> input, const LineStyle& style, std::vector<Vertex2D>& vertices,
                        std::vector<uint32_t>& indices) {
   // Coincident points have no direction: drop them.
-  std::vector<Vector3> pts;
+  Scratch<std::vector<Vector3>> pointList;
+  std::vector<Vector3>& pts = *pointList;
   pts.reserve(input.size() + 1);
   for (const auto& p : input)
     if (pts.empty() || (Vector2(p) - Vector2(pts.back())).sqrMagnitude() > 1e-12f) pts.push_back(p);
@@ -50,7 +53,9 @@ void BuildLineGeometry(std::span<const Vector3> input, const LineStyle& style, s
   if (pts.size() < 2) return;
   const size_t n = pts.size();
 
-  std::vector<float> along(n, 0.0f);
+  Scratch<std::vector<float>> alongList;
+  std::vector<float>& along = *alongList;
+  along.assign(n, 0.0f);
   for (size_t i = 1; i < n; ++i) along[i] = along[i - 1] + (Vector2(pts[i]) - Vector2(pts[i - 1])).magnitude();
   const float total = along.back() > 0 ? along.back() : 1.0f;
 
@@ -58,7 +63,12 @@ void BuildLineGeometry(std::span<const Vector3> input, const LineStyle& style, s
   const int corner = std::max(0, style.cornerVertices), cap = std::max(0, style.capVertices);
 
   // Per segment: the two end pairs (left, right) it is built from.
-  std::vector<uint32_t> segStartL(n - 1), segStartR(n - 1), segEndL(n - 1), segEndR(n - 1);
+  Scratch<std::vector<uint32_t>> startL, startR, endL, endR;
+  std::vector<uint32_t>& segStartL = *startL;
+  std::vector<uint32_t>& segStartR = *startR;
+  std::vector<uint32_t>& segEndL = *endL;
+  std::vector<uint32_t>& segEndR = *endR;
+  for (auto* list : {&segStartL, &segStartR, &segEndL, &segEndR}) list->assign(n - 1, 0);
   auto dirOf = [&](size_t s) { return (Vector2(pts[s + 1]) - Vector2(pts[s])).normalized(); };
 
   for (size_t i = 0; i < n; ++i) {

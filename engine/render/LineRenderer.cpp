@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Transform.h"
 #include "engine/render/LineGeometry.h"
 #include "engine/render/Texture2D.h"
@@ -47,10 +48,11 @@ void LineRenderer::BuildGeometry(std::vector<Vertex2D>& v, std::vector<uint32_t>
     return;
   }
   // Local points: width is measured in world units, as in world space.
-  std::vector<Vector3> world(positions_.size());
+  Scratch<std::vector<Vector3>> world;
+  world->resize(positions_.size());
   const Matrix4x4 m = transform()->localToWorldMatrix();
-  for (size_t i = 0; i < world.size(); ++i) world[i] = m.MultiplyPoint3x4(positions_[i]);
-  BuildLineGeometry(world, style, v, idx);
+  for (size_t i = 0; i < world->size(); ++i) (*world)[i] = m.MultiplyPoint3x4(positions_[i]);
+  BuildLineGeometry(*world, style, v, idx);
 }
 
 void LineRenderer::Draw(RenderContext& ctx) {

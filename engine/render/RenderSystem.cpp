@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Time.h"
 #include "engine/input/EventPump.h"
 #include "engine/input/Input.h"
@@ -273,23 +274,30 @@ void RenderSystem::RenderCamera(Camera& cam) {
     Renderer* r;
     int bucket;
     float distance;
+    size_t index;  // registration order: ties keep it, as a stable sort would
   };
-  std::vector<Item> items;
+  // From the pool, not the heap: this runs for every camera every frame.
+  Scratch<std::vector<Item>> list;
+  std::vector<Item>& items = *list;
   items.reserve(Renderer::all().size());
   const int mask = cam.cullingMask;
   for (Renderer* r : Renderer::all()) {
     const int layer = r->gameObject()->layer();
     if (layer < 0 || layer > 31 || !((static_cast<unsigned>(mask) >> layer) & 1u)) continue;
     const float d = -view.MultiplyPoint3x4(r->transform()->position()).z;
-    items.push_back({r, r->renderQueue() < 2500 ? 0 : 1, d});
+    items.push_back({r, r->renderQueue() < 2500 ? 0 : 1, d, items.size()});
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.bucket != b.bucket) return a.bucket < b.bucket;
-    if (a.bucket == 0) return a.distance < b.distance;  // opaque: near first
+    if (a.bucket == 0) {
+      if (a.distance != b.distance) return a.distance < b.distance;  // opaque: near first
+      return a.index < b.index;
+    }
     if (a.r->sortingLayerValue() != b.r->sortingLayerValue()) return a.r->sortingLayerValue() < b.r->sortingLayerValue();
     if (a.r->sortingOrder() != b.r->sortingOrder()) return a.r->sortingOrder() < b.r->sortingOrder();
     if (a.distance != b.distance) return a.distance > b.distance;  // far first
-    return a.r->enableSequence() < b.r->enableSequence();
+    if (a.r->enableSequence() != b.r->enableSequence()) return a.r->enableSequence() < b.r->enableSequence();
+    return a.index < b.index;
   });
 
   // Opaque-queue renderers write depth of their own; 2D ordering through the
@@ -317,13 +325,18 @@ void RenderSystem::RunCanvasHooks() {
   if (canvasHooks_.empty()) return;
   BindScreenTarget();
   const float W = static_cast<float>(Screen::width()), H = static_cast<float>(Screen::height());
-  // Copy: a hook may add or remove hooks.
-  auto hooks = canvasHooks_;
+  // A hook may add or remove hooks: the pass runs the ones there at its
+  // start, skipping any removed meanwhile.
+  Scratch<std::vector<int>> ids;
+  for (const Hook& h : canvasHooks_) ids->push_back(h.id);
   batch_.SetDepthOrdering(screenDepthCleared_ && !screenDepthForeign_);
-  for (auto& h : hooks) {
+  for (int id : *ids) {
+    auto it = std::find_if(canvasHooks_.begin(), canvasHooks_.end(), [id](const Hook& h) { return h.id == id; });
+    if (it == canvasHooks_.end()) continue;
+    const CanvasHook hook = it->canvas;  // the list may grow while it runs
     batch_.SetViewProjection(Batch2D::PixelProjection(W, H));
     batch_.SetClipRect(std::nullopt);
-    h.canvas(batch_);
+    hook(batch_);
     batch_.Flush();
   }
   batch_.SetDepthOrdering(false);
@@ -414,14 +427,21 @@ void RenderSystem::Render() {
     screenFramebuffer_ = 0;
   }
 
-  std::vector<Camera*> cams = Camera::allCameras();
-  std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
+  Scratch<std::vector<Camera*>> cameraList;
+  std::vector<Camera*>& cams = *cameraList;
+  cams.assign(Camera::allCameras().begin(), Camera::allCameras().end());
+  // Targets first, then by depth; insertion sort keeps ties in order
+  // without the buffer std::stable_sort takes.
+  auto before = [](Camera* a, Camera* b) {
     if (static_cast<bool>(a->targetTexture) != static_cast<bool>(b->targetTexture)) return a->targetTexture != nullptr;
     return a->depth < b->depth;
-  });
+  };
+  for (size_t i = 1; i < cams.size(); ++i)
+    for (size_t j = i; j > 0 && before(cams[j], cams[j - 1]); --j) std::swap(cams[j], cams[j - 1]);
   const bool screenCamera = std::any_of(cams.begin(), cams.end(), [](Camera* c) { return !c->targetTexture; });
   screenDepthCleared_ = screenDepthForeign_ = false;
   batch_.ResetDepth();
+  batch_.atlas().NextFrame();
   if (!screenCamera) {
     // Nothing draws the screen: show black, not last frame's leftovers.
     BindScreenTarget();

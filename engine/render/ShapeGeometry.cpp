@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Scratch.h"
+
 namespace shape_geometry {
 namespace {
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
@@ -47,6 +49,12 @@ float SignedArea2(std::span<const Vector2> p) {
 
 std::vector<Vector2> Clean(std::span<const Vector2> polygon) {
   std::vector<Vector2> p;
+  Clean(polygon, p);
+  return p;
+}
+
+void Clean(std::span<const Vector2> polygon, std::vector<Vector2>& p) {
+  p.clear();
   p.reserve(polygon.size());
   for (Vector2 v : polygon)
     if (p.empty() || (v - p.back()).sqrMagnitude() > 1e-12f) p.push_back(v);
@@ -65,7 +73,6 @@ std::vector<Vector2> Clean(std::span<const Vector2> polygon) {
     }
   }
   if (p.size() >= 3 && SignedArea2(p) < 0.0f) std::reverse(p.begin(), p.end());
-  return p;
 }
 
 bool Triangulate(std::span<const Vector2> polygon, std::vector<uint32_t>& indices, uint32_t base) {
@@ -76,7 +83,9 @@ bool Triangulate(std::span<const Vector2> polygon, std::vector<uint32_t>& indice
     return false;
   }
   const bool ccw = SignedArea2(polygon) >= 0.0f;
-  std::vector<uint32_t> ring(n);
+  Scratch<std::vector<uint32_t>> ringList;
+  std::vector<uint32_t>& ring = *ringList;
+  ring.resize(n);
   for (size_t i = 0; i < n; ++i) ring[i] = static_cast<uint32_t>(ccw ? i : n - 1 - i);
   auto at = [&](size_t k) { return polygon[ring[k]]; };
 
@@ -121,8 +130,14 @@ bool Triangulate(std::span<const Vector2> polygon, std::vector<uint32_t>& indice
 }
 
 std::vector<Vector2> Offset(std::span<const Vector2> p, float distance, float miterLimit) {
+  std::vector<Vector2> out;
+  Offset(p, distance, miterLimit, out);
+  return out;
+}
+
+void Offset(std::span<const Vector2> p, float distance, float miterLimit, std::vector<Vector2>& out) {
   const size_t n = p.size();
-  std::vector<Vector2> out(n);
+  out.resize(n);
   for (size_t i = 0; i < n; ++i) {
     const Vector2 prev = p[(i + n - 1) % n], cur = p[i], next = p[(i + 1) % n];
     const Vector2 e1 = (cur - prev).normalized(), e2 = (next - cur).normalized();
@@ -135,29 +150,43 @@ std::vector<Vector2> Offset(std::span<const Vector2> p, float distance, float mi
     len = std::min(len, miterLimit);
     out[i] = cur + m * (distance * len);
   }
-  return out;
 }
 
 std::vector<Vector2> Ellipse(Vector2 center, Vector2 radii, int segments) {
-  segments = std::max(segments, 3);
   std::vector<Vector2> out;
+  Ellipse(center, radii, segments, out);
+  return out;
+}
+
+void Ellipse(Vector2 center, Vector2 radii, int segments, std::vector<Vector2>& out) {
+  segments = std::max(segments, 3);
+  out.clear();
   out.reserve(static_cast<size_t>(segments));
   for (int i = 0; i < segments; ++i) {
     const float a = 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(segments);
     out.emplace_back(center.x + std::cos(a) * radii.x, center.y + std::sin(a) * radii.y);
   }
-  return out;
 }
 
 std::vector<Vector2> RoundedRect(Vector2 center, Vector2 size, float cornerRadius, int segmentsPerCorner) {
+  std::vector<Vector2> out;
+  RoundedRect(center, size, cornerRadius, segmentsPerCorner, out);
+  return out;
+}
+
+void RoundedRect(Vector2 center, Vector2 size, float cornerRadius, int segmentsPerCorner, std::vector<Vector2>& result) {
   const Vector2 h(std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f);
   const float r = std::clamp(cornerRadius, 0.0f, std::min(h.x, h.y));
-  std::vector<Vector2> out;
+  result.clear();
   if (r <= 1e-6f) {
-    out = {{center.x - h.x, center.y - h.y}, {center.x + h.x, center.y - h.y},
-           {center.x + h.x, center.y + h.y}, {center.x - h.x, center.y + h.y}};
-    return out;
+    result.push_back({center.x - h.x, center.y - h.y});
+    result.push_back({center.x + h.x, center.y - h.y});
+    result.push_back({center.x + h.x, center.y + h.y});
+    result.push_back({center.x - h.x, center.y + h.y});
+    return;
   }
+  Scratch<std::vector<Vector2>> points;
+  std::vector<Vector2>& out = *points;
   segmentsPerCorner = std::max(segmentsPerCorner, 1);
   // Corner centres, counter-clockwise from the bottom right.
   const Vector2 corners[4] = {{center.x + h.x - r, center.y - h.y + r},
@@ -171,7 +200,7 @@ std::vector<Vector2> RoundedRect(Vector2 center, Vector2 size, float cornerRadiu
       out.emplace_back(corners[c].x + std::cos(a) * r, corners[c].y + std::sin(a) * r);
     }
   }
-  return Clean(out);
+  Clean(out, result);
 }
 
 int SegmentsFor(float radiusInPixels) {

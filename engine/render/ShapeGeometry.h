@@ -16,6 +16,9 @@ namespace shape_geometry {
 float SignedArea2(std::span<const Vector2> polygon);
 // Drops repeated and collinear points and makes the winding counter-clockwise.
 std::vector<Vector2> Clean(std::span<const Vector2> polygon);
+// The forms below that take `out` write into it (it must not be the input),
+// so a caller that keeps its lists allocates only while they grow.
+void Clean(std::span<const Vector2> polygon, std::vector<Vector2>& out);
 
 // Ear clipping. Appends triangles as indices into polygon (base added) and
 // returns false when the outline is degenerate or self-intersecting, in which
@@ -26,10 +29,13 @@ bool Triangulate(std::span<const Vector2> polygon, std::vector<uint32_t>& indice
 // bisector so that every edge moves `distance` outward (negative: inward).
 // Mitres longer than miterLimit × |distance| are cut to that length.
 std::vector<Vector2> Offset(std::span<const Vector2> polygon, float distance, float miterLimit = 4.0f);
+void Offset(std::span<const Vector2> polygon, float distance, float miterLimit, std::vector<Vector2>& out);
 
 // Outline points of the standard shapes, counter-clockwise.
 std::vector<Vector2> Ellipse(Vector2 center, Vector2 radii, int segments);
+void Ellipse(Vector2 center, Vector2 radii, int segments, std::vector<Vector2>& out);
 std::vector<Vector2> RoundedRect(Vector2 center, Vector2 size, float cornerRadius, int segmentsPerCorner);
+void RoundedRect(Vector2 center, Vector2 size, float cornerRadius, int segmentsPerCorner, std::vector<Vector2>& out);
 // Segments that keep a circle of this radius within a fraction of a pixel of
 // round (at least 12).
 int SegmentsFor(float radiusInPixels);

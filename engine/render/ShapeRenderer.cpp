@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/Scratch.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineGeometry.h"
@@ -31,23 +32,33 @@ Affine AffineOf(const Transform* t) {
 }  // namespace
 
 std::vector<Vector2> ShapeRenderer::LocalOutline(float pixelsPerUnit) const {
+  std::vector<Vector2> out;
+  LocalOutline(pixelsPerUnit, out);
+  return out;
+}
+
+void ShapeRenderer::LocalOutline(float pixelsPerUnit, std::vector<Vector2>& out) const {
+  out.clear();
   switch (shape) {
     case ShapeKind::Polygon:
-      return points;
+      out.assign(points.begin(), points.end());
+      break;
     case ShapeKind::Circle:
-      return sg::Ellipse(center, {radius, radius}, sg::SegmentsFor(std::fabs(radius) * pixelsPerUnit));
+      sg::Ellipse(center, {radius, radius}, sg::SegmentsFor(std::fabs(radius) * pixelsPerUnit), out);
+      break;
     case ShapeKind::Ellipse: {
       const Vector2 r(std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f);
-      return sg::Ellipse(center, r, sg::SegmentsFor(std::max(r.x, r.y) * pixelsPerUnit));
+      sg::Ellipse(center, r, sg::SegmentsFor(std::max(r.x, r.y) * pixelsPerUnit), out);
+      break;
     }
     case ShapeKind::RoundedRect: {
       const int perCorner = std::max(2, sg::SegmentsFor(cornerRadius * pixelsPerUnit) / 4);
-      return sg::RoundedRect(center, size, cornerRadius, perCorner);
+      sg::RoundedRect(center, size, cornerRadius, perCorner, out);
+      break;
     }
     case ShapeKind::Polyline:
       break;
   }
-  return {};
 }
 
 void ShapeRenderer::BuildGeometry(float pixelSize, std::vector<Vertex2D>& vertices,
@@ -66,9 +77,13 @@ void ShapeRenderer::BuildFilled(float pixelSize, std::vector<Vertex2D>& vertices
   const float scale = m.Scale();
   if (scale <= 0.0f) return;
   const float pixelsPerUnit = pixelSize > 0.0f ? scale / pixelSize : 50.0f;
-  std::vector<Vector2> local = LocalOutline(pixelsPerUnit);
-  for (Vector2& p : local) p = m.Apply(p);
-  const std::vector<Vector2> poly = sg::Clean(local);
+  // Working lists from the pool: a shape that moves is rebuilt every frame.
+  Scratch<std::vector<Vector2>> local, clean, edgeList, inner, soft, outer;
+  Scratch<std::vector<uint32_t>> triangles;
+  LocalOutline(pixelsPerUnit, *local);
+  for (Vector2& p : *local) p = m.Apply(p);
+  sg::Clean(*local, *clean);
+  const std::vector<Vector2>& poly = *clean;
   if (poly.size() < 3) return;
 
   // Gradient runs along the object's up direction, over the shape's extent.
@@ -87,10 +102,14 @@ void ShapeRenderer::BuildFilled(float pixelSize, std::vector<Vertex2D>& vertices
 
   const float aa = antialias && pixelSize > 0.0f ? pixelSize : 0.0f;
   const float ow = std::max(outlineWidth, 0.0f) * scale;
-  const std::vector<Vector2> edge = aa > 0.0f ? sg::Offset(poly, -0.5f * aa) : poly;
+  if (aa > 0.0f)
+    sg::Offset(poly, -0.5f * aa, 4.0f, *edgeList);
+  else
+    edgeList->assign(poly.begin(), poly.end());
+  const std::vector<Vector2>& edge = *edgeList;
 
   // The fill, triangulated once on the clean outline and laid on its inset copy.
-  std::vector<uint32_t> tris;
+  std::vector<uint32_t>& tris = *triangles;
   sg::Triangulate(poly, tris, 0);
   const uint32_t base = static_cast<uint32_t>(vertices.size());
   for (Vector2 p : edge) vertices.push_back({Vector3(p.x, p.y, m.z), Vector2(0.5f, 0.5f), fill(p)});
@@ -98,21 +117,21 @@ void ShapeRenderer::BuildFilled(float pixelSize, std::vector<Vertex2D>& vertices
 
   if (ow > 0.0f) {
     const Color32 line(outlineColor);
-    const std::vector<Vector2> inner = sg::Offset(poly, -ow);
-    sg::AppendBand(edge, inner, m.z, line, line, vertices, indices);
+    sg::Offset(poly, -ow, 4.0f, *inner);
+    sg::AppendBand(edge, *inner, m.z, line, line, vertices, indices);
     if (aa > 0.0f) {
-      const std::vector<Vector2> soft = sg::Offset(poly, -ow - aa);
-      sg::AppendBand(inner, soft, m.z, line, Transparent(outlineColor), vertices, indices);
+      sg::Offset(poly, -ow - aa, 4.0f, *soft);
+      sg::AppendBand(*inner, *soft, m.z, line, Transparent(outlineColor), vertices, indices);
     }
   }
   if (aa > 0.0f) {
-    const std::vector<Vector2> outer = sg::Offset(poly, 0.5f * aa);
+    sg::Offset(poly, 0.5f * aa, 4.0f, *outer);
     if (ow > 0.0f) {
-      sg::AppendBand(edge, outer, m.z, Color32(outlineColor), Transparent(outlineColor), vertices, indices);
+      sg::AppendBand(edge, *outer, m.z, Color32(outlineColor), Transparent(outlineColor), vertices, indices);
     } else {
       // Each fringe vertex keeps the fill colour of the edge point it grows from.
       const uint32_t b0 = static_cast<uint32_t>(vertices.size());
-      sg::AppendBand(edge, outer, m.z, Color32(color), Transparent(color), vertices, indices);
+      sg::AppendBand(edge, *outer, m.z, Color32(color), Transparent(color), vertices, indices);
       for (size_t i = 0; i < edge.size(); ++i) {
         Color32 c = fill(edge[i]);
         vertices[b0 + 2 * i].color = c;
@@ -125,11 +144,12 @@ void ShapeRenderer::BuildFilled(float pixelSize, std::vector<Vertex2D>& vertices
 
 void ShapeRenderer::BuildStroke(float pixelSize, std::vector<Vertex2D>& vertices,
                                 std::vector<uint32_t>& indices) const {
-  std::vector<Vector3> world;
+  Scratch<std::vector<Vector3>> worldList;
+  std::vector<Vector3>& world = *worldList;
   float scale = 1.0f;
   if (const LineRenderer* src = sourceLine.Get()) {
     const std::vector<Vector3>& pts = src->GetPositions();
-    world = pts;
+    world.assign(pts.begin(), pts.end());
     if (!src->useWorldSpace) {
       const Matrix4x4 sm = src->transform()->localToWorldMatrix();
       for (Vector3& p : world) p = sm.MultiplyPoint3x4(p);

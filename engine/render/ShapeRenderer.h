@@ -49,6 +49,7 @@ class ShapeRenderer : public Renderer {
 
   // The shape's outline in the object's local space (empty for a polyline).
   std::vector<Vector2> LocalOutline(float pixelsPerUnit = 50.0f) const;
+  void LocalOutline(float pixelsPerUnit, std::vector<Vector2>& out) const;
   // The triangles as drawn by a camera whose pixels are pixelSize world units.
   void BuildGeometry(float pixelSize, std::vector<Vertex2D>& vertices, std::vector<uint32_t>& indices) const;
   void Draw(RenderContext& ctx) override;

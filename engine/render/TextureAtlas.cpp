@@ -56,9 +56,11 @@ bool TextureAtlas::Allocate(int w, int h, int& x, int& y) {
 void TextureAtlas::Upload(const Texture2D& t, const Entry& e) {
   // The image with a border of its own edge pixels.
   const int w = e.w + 2, h = e.h + 2;
-  std::vector<Color32> padded(static_cast<size_t>(w) * h);
+  std::vector<Color32>& padded = uploadBuffer_;
+  padded.resize(static_cast<size_t>(w) * h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) padded[static_cast<size_t>(y) * w + x] = t.GetPixel32(x - 1, y - 1);  // clamped
+  ++GraphicsDevice::stats().atlasUploads;
   glBindTexture(GL_TEXTURE_2D, page_->nativeHandle());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, e.x - 1, e.y - 1, w, h, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
@@ -80,8 +82,13 @@ bool TextureAtlas::Place(Texture2D& t, Rect& uv, const std::function<void()>& be
   if (it == entries_.end()) {
     int x = 0, y = 0;
     if (!Allocate(t.width() + 2, t.height() + 2, x, y)) {
+      // More images in use than the page holds would empty and refill it
+      // every frame; until the interval is over the newcomer draws on its own.
+      if (frame_ - lastReset_ < ResetInterval) return false;
       beforeReset();
       Clear();
+      lastReset_ = frame_;
+      ++GraphicsDevice::stats().atlasResets;
       if (!Allocate(t.width() + 2, t.height() + 2, x, y)) return false;
     }
     Entry e{x + 1, y + 1, t.width(), t.height(), t.version()};

@@ -3,6 +3,9 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/render/Color32.h"
 
 #include "engine/math/Rect.h"
 
@@ -15,12 +18,15 @@ class Texture2D;
 // most MaxEntry pixels a side, clamped, bilinear, without mipmaps. Each
 // entry has a one-pixel border copied from its edges, so bilinear sampling
 // at the edge reads what clamping would. When the page is full it is
-// emptied and refilled as images are drawn again. The page lives on the GPU
-// only: its contents come from the entries, so no CPU copy is kept.
+// emptied and refilled as images are drawn again, at most once in
+// ResetInterval frames; meanwhile images that find no room are not placed
+// (they draw on their own). The page lives on the GPU only: its contents
+// come from the entries, so no CPU copy is kept.
 class TextureAtlas {
  public:
   static constexpr int PageSize = 2048;
   static constexpr int MaxEntry = 512;
+  static constexpr int64_t ResetInterval = 60;
 
   TextureAtlas();
   ~TextureAtlas();
@@ -34,6 +40,8 @@ class TextureAtlas {
   bool Place(Texture2D& texture, Rect& uv, const std::function<void()>& beforeReset);
   Texture& page() { return *page_; }
   void Clear();
+  // The renderer calls this at the start of every frame.
+  void NextFrame() { ++frame_; }
   int entryCount() const { return static_cast<int>(entries_.size()); }
 
  private:
@@ -47,4 +55,6 @@ class TextureAtlas {
   std::unique_ptr<Texture> page_;
   std::unordered_map<uint64_t, Entry> entries_;
   int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+  int64_t frame_ = 0, lastReset_ = -ResetInterval;
+  std::vector<Color32> uploadBuffer_;  // kept: uploads recur as glyphs are added
 };

@@ -64,20 +64,32 @@ void Canvas::FitToScreen(Vector2 screen) {
   rt->Refresh();
 }
 
-std::vector<Canvas*> Canvas::All() {
+void Canvas::All(std::vector<Canvas*>& out) {
+  out.clear();
   auto& l = Enabled();
   // Canvases of an engine that has gone leave empty references behind.
   std::erase_if(l, [](const Ref<Canvas>& r) { return !r; });
-  std::vector<Canvas*> out;
   for (const auto& r : l)
     if (Canvas* c = r.Get(); c && c->isActiveAndEnabled()) out.push_back(c);
+}
+
+std::vector<Canvas*> Canvas::All() {
+  std::vector<Canvas*> out;
+  All(out);
   return out;
+}
+
+void Canvas::RootCanvases(std::vector<Canvas*>& out) {
+  All(out);
+  std::erase_if(out, [](Canvas* c) { return !c->isRootCanvas(); });
+  // Insertion sort: stable like std::stable_sort, without its buffer (there
+  // are only a few canvases and this runs every frame).
+  for (size_t i = 1; i < out.size(); ++i)
+    for (size_t j = i; j > 0 && out[j]->sortingOrder() < out[j - 1]->sortingOrder(); --j) std::swap(out[j], out[j - 1]);
 }
 
 std::vector<Canvas*> Canvas::RootCanvases() {
   std::vector<Canvas*> out;
-  for (Canvas* c : All())
-    if (c->isRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+  RootCanvases(out);
   return out;
 }

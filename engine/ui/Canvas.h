@@ -53,8 +53,10 @@ class Canvas : public Behaviour {
 
   // Enabled root canvases on active objects, in drawing order.
   static std::vector<Canvas*> RootCanvases();
+  static void RootCanvases(std::vector<Canvas*>& out);  // into a list kept by the caller
   // Every enabled canvas on an active object, in the order they were enabled.
   static std::vector<Canvas*> All();
+  static void All(std::vector<Canvas*>& out);
 
   template <class F>
   static void Fields(F& f) {

@@ -6,13 +6,13 @@ GroupState GroupStateOf(const GameObject* go) {
   GroupState s;
   for (const GameObject* g = go; g; g = g->parentObject()) {
     bool stop = false;
-    for (CanvasGroup* cg : g->GetComponents<CanvasGroup>()) {
-      if (!cg->enabled()) continue;
+    g->ForEachComponent<CanvasGroup>([&](CanvasGroup* cg) {
+      if (!cg->enabled()) return;
       s.alpha *= cg->alpha();
       s.interactable = s.interactable && cg->interactable();
       s.blocksRaycasts = s.blocksRaycasts && cg->blocksRaycasts();
       if (cg->ignoreParentGroups()) stop = true;
-    }
+    });
     if (stop) break;
   }
   return s;

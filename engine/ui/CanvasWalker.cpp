@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scratch.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -17,28 +18,33 @@ struct WalkState {
 };
 
 void ApplyObject(const GameObject* go, WalkState& s) {
-  for (CanvasGroup* cg : go->GetComponents<CanvasGroup>()) {
-    if (!cg->enabled()) continue;
+  go->ForEachComponent<CanvasGroup>([&s](CanvasGroup* cg) {
+    if (!cg->enabled()) return;
     if (cg->ignoreParentGroups()) {
       s.alpha = 1.0f;
       s.blocksRaycasts = true;
     }
     s.alpha *= cg->alpha();
     s.blocksRaycasts = s.blocksRaycasts && cg->blocksRaycasts();
-  }
-  for (RectMask2D* m : go->GetComponents<RectMask2D>()) {
-    if (!m->enabled() || !m->rectTransform()) continue;
+  });
+  go->ForEachComponent<RectMask2D>([&s](RectMask2D* m) {
+    if (!m->enabled() || !m->rectTransform()) return;
     const Rect r = m->rectTransform()->worldRect();
     s.clip = s.clip ? IntersectRects(*s.clip, r) : r;
-  }
+  });
+}
+
+// The groups and masks from the top of the hierarchy down to go.
+void ApplyDownTo(const GameObject* go, WalkState& s) {
+  if (!go) return;
+  ApplyDownTo(go->parentObject(), s);
+  ApplyObject(go, s);
 }
 
 // What the groups and masks above a nested root give it.
 WalkState StateAbove(const GameObject* go) {
-  std::vector<const GameObject*> chain;
-  for (const GameObject* g = go->parentObject(); g; g = g->parentObject()) chain.push_back(g);
   WalkState s;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) ApplyObject(*it, s);
+  ApplyDownTo(go->parentObject(), s);
   return s;
 }
 
@@ -48,10 +54,9 @@ void Walk(GameObject* go, Canvas* root, WalkState s, bool isRoot, int& depth, st
     if (auto* c = go->GetComponent<Canvas>(); c && c->isActiveAndEnabled() && c->overrideSorting()) return;
   }
   ApplyObject(go, s);
-  for (Graphic* g : go->GetComponents<Graphic>()) {
-    if (!g->enabled()) continue;
-    out.push_back({g, root, depth++, s.alpha, s.blocksRaycasts, s.clip});
-  }
+  go->ForEachComponent<Graphic>([&](Graphic* g) {
+    if (g->enabled()) out.push_back({g, root, depth++, s.alpha, s.blocksRaycasts, s.clip});
+  });
   // Index loop: the list is not changed while walking, but stays valid if it were.
   for (size_t i = 0; i < go->children().size(); ++i) Walk(go->children()[i].get(), root, s, false, depth, out);
 }
@@ -66,12 +71,19 @@ Rect IntersectRects(const Rect& a, const Rect& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-std::vector<CanvasItem> CollectCanvasItems() {
-  std::vector<CanvasItem> out;
+void CollectCanvasItems(std::vector<CanvasItem>& out) {
+  out.clear();
+  Scratch<std::vector<Canvas*>> roots;
+  Canvas::RootCanvases(*roots);
   int depth = 0;
-  for (Canvas* c : Canvas::RootCanvases()) {
+  for (Canvas* c : *roots) {
     GameObject* go = c->gameObject();
     Walk(go, c, StateAbove(go), true, depth, out);
   }
+}
+
+std::vector<CanvasItem> CollectCanvasItems() {
+  std::vector<CanvasItem> out;
+  CollectCanvasItems(out);
   return out;
 }

@@ -22,6 +22,8 @@ struct CanvasItem {
 // Inactive objects, disabled graphics and nested canvases that sort on their
 // own (drawn in their own turn) are left out.
 std::vector<CanvasItem> CollectCanvasItems();
+// The same into a list kept by the caller (its capacity is reused).
+void CollectCanvasItems(std::vector<CanvasItem>& out);
 
 // Intersection of two rectangles (empty when they do not overlap).
 Rect IntersectRects(const Rect& a, const Rect& b);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasWalker.h"
 #include "engine/ui/EventHandlers.h"
@@ -67,7 +68,9 @@ void EventSystem::SetSelectedGameObject(GameObject* go, PointerEventData& data) 
 
 void EventSystem::RaycastAllCanvases(Vector2 p, std::vector<RaycastResult>& results) {
   results.clear();
-  for (const CanvasItem& item : CollectCanvasItems()) {
+  Scratch<std::vector<CanvasItem>> items;
+  CollectCanvasItems(*items);
+  for (const CanvasItem& item : *items) {
     Graphic* g = item.graphic;
     if (!g->raycastTarget() || !item.blocksRaycasts) continue;
     if (item.clip && !(p.x >= item.clip->xMin() && p.x <= item.clip->xMax() && p.y >= item.clip->yMin() &&
@@ -84,8 +87,10 @@ void EventSystem::RaycastAllCanvases(Vector2 p, std::vector<RaycastResult>& resu
     r.screenPosition = p;
     results.push_back(r);
   }
-  std::stable_sort(results.begin(), results.end(),
-                   [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
+  // Topmost first. Depths are unique and the walk gives them rising, so
+  // reversing sorts: no buffer as std::stable_sort would take, every frame
+  // the pointer hovers.
+  std::reverse(results.begin(), results.end());
 }
 
 void EventSystem::RaycastAll(Vector2 p, std::vector<RaycastResult>& results) const { RaycastAllCanvases(p, results); }

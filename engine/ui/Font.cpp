@@ -79,21 +79,35 @@ Texture2D* FontFace::page(int index) const {
   return index >= 0 && index < static_cast<int>(pages_.size()) ? pages_[index].get() : nullptr;
 }
 
-bool FontFace::Place(int w, int h, int& x, int& y) {
+bool FontFace::Place(int w, int h, int& page, int& x, int& y) {
   constexpr int pad = 1;  // keeps bilinear sampling from bleeding into neighbours
-  if (w + pad > PageSize || h + pad > PageSize) return false;
-  if (pages_.empty() || shelfX_ + w + pad > PageSize) {
+  auto newPage = [this](int size) {
+    // Coverage only: a quarter of an RGBA page, drawn the same.
+    auto tex = std::make_shared<Texture2D>(size, size, TextureFormat::Alpha8);
+    tex->Fill(Color{1, 1, 1, 0});
+    pages_.push_back(std::move(tex));
+    return static_cast<int>(pages_.size()) - 1;
+  };
+  if (w + pad > PageSize || h + pad > PageSize) {
+    // A glyph larger than a page gets a page of its own; the shelves go on
+    // in the page they were filling.
+    int size = PageSize;
+    while (size < w + pad || size < h + pad) size *= 2;
+    if (size > MaxPageSize) return false;
+    page = newPage(size);
+    x = y = 0;
+    return true;
+  }
+  if (shelfPage_ < 0 || shelfX_ + w + pad > PageSize) {
     shelfY_ += shelfH_;
     shelfX_ = 0;
     shelfH_ = 0;
   }
-  if (pages_.empty() || shelfY_ + h + pad > PageSize) {
-    // Coverage only: a quarter of an RGBA page, drawn the same.
-    auto tex = std::make_shared<Texture2D>(PageSize, PageSize, TextureFormat::Alpha8);
-    tex->Fill(Color{1, 1, 1, 0});
-    pages_.push_back(std::move(tex));
+  if (shelfPage_ < 0 || shelfY_ + h + pad > PageSize) {
+    shelfPage_ = newPage(PageSize);
     shelfX_ = shelfY_ = shelfH_ = 0;
   }
+  page = shelfPage_;
   x = shelfX_;
   y = shelfY_;
   shelfX_ += w + pad;
@@ -125,17 +139,17 @@ const Glyph& FontFace::GetGlyph(uint32_t cp) {
           y0 = std::min(y0, y);
           y1 = std::max(y1, y);
         }
-    int ax = 0, ay = 0;
+    int page = -1, ax = 0, ay = 0;
     const int w = x1 - x0 + 1, h = y1 - y0 + 1;
-    if (x1 >= 0 && Place(w, h, ax, ay)) {
-      Texture2D* tex = pages_.back().get();
+    if (x1 >= 0 && Place(w, h, page, ax, ay)) {
+      Texture2D* tex = pages_[page].get();
       // Atlas rows run bottom-up, the surface's top-down.
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
           tex->SetPixel(ax + x, ay + (h - 1 - y), Color32(255, 255, 255, alphaAt(x0 + x, y0 + y)));
       tex->Apply();
-      g.page = static_cast<int>(pages_.size()) - 1;
-      const float ps = static_cast<float>(PageSize);
+      g.page = page;
+      const float ps = static_cast<float>(tex->width());
       g.uv = {ax / ps, ay / ps, w / ps, h / ps};
       g.x = static_cast<float>(x0 + std::min(0, minx));
       g.top = static_cast<float>(ascent_ - y0);

@@ -42,15 +42,20 @@ class FontFace {
   float Kerning(uint32_t previous, uint32_t codepoint) const;
   Texture2D* page(int index) const;
 
-  static constexpr int PageSize = 512;
+  // Small pages: a face usually needs only a few dozen glyphs, and each page
+  // takes its own place in the shared 2D atlas.
+  static constexpr int PageSize = 256;
+  static constexpr int MaxPageSize = 2048;
 
  private:
-  bool Place(int w, int h, int& x, int& y);
+  // Finds room for a w x h glyph: its page and corner there.
+  bool Place(int w, int h, int& page, int& x, int& y);
 
   _TTF_Font* font_;
   int ascent_ = 0, descent_ = 0, lineSkip_ = 0, height_ = 0;
   std::unordered_map<uint32_t, Glyph> glyphs_;
   std::vector<std::shared_ptr<Texture2D>> pages_;
+  int shelfPage_ = -1;  // the page the shelves fill
   int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
 };
 

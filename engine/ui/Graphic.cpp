@@ -69,6 +69,7 @@ void Graphic::PopulateMesh(UIMesh& mesh) {
 void Graphic::BuildMesh(UIMesh& mesh) {
   mesh.Clear();
   PopulateMesh(mesh);
-  for (BaseMeshEffect* e : gameObject()->GetComponents<BaseMeshEffect>())
+  gameObject()->ForEachComponent<BaseMeshEffect>([&mesh](BaseMeshEffect* e) {
     if (e->isActiveAndEnabled()) e->ModifyMesh(mesh);
+  });
 }

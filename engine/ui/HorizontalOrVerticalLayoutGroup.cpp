@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Scratch.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 
@@ -18,10 +19,9 @@ void HorizontalOrVerticalLayoutGroup::ChildSizes(RectTransform* child, int axis,
   if (expands(axis)) flexible = std::max(flexible, 1.0f);
 }
 
-std::vector<RectTransform*> HorizontalOrVerticalLayoutGroup::Ordered() const {
-  std::vector<RectTransform*> list = rectChildren();
+void HorizontalOrVerticalLayoutGroup::Ordered(std::vector<RectTransform*>& list) const {
+  list.assign(rectChildren().begin(), rectChildren().end());
   if (reverse_) std::reverse(list.begin(), list.end());
-  return list;
 }
 
 void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool isVertical) {
@@ -57,7 +57,9 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool isVert
   const float pad = static_cast<float>(axis == 0 ? padding_.horizontal() : padding_.vertical());
   const bool across = isVertical != (axis == 1);
   const float align = GetAlignmentOnAxis(axis);
-  const std::vector<RectTransform*> children = Ordered();
+  Scratch<std::vector<RectTransform*>> ordered;
+  Ordered(*ordered);
+  const std::vector<RectTransform*>& children = *ordered;
   if (across) {
     const float inner = size - pad;
     for (RectTransform* child : children) {

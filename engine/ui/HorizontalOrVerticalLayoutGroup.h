@@ -42,7 +42,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   bool controls(int axis) const { return axis == 0 ? controlWidth_ : controlHeight_; }
   bool expands(int axis) const { return axis == 0 ? forceExpandWidth_ : forceExpandHeight_; }
   void ChildSizes(RectTransform* child, int axis, float& min, float& preferred, float& flexible) const;
-  std::vector<RectTransform*> Ordered() const;
+  void Ordered(std::vector<RectTransform*>& list) const;
 
   float spacing_ = 0.0f;
   bool forceExpandWidth_ = true, forceExpandHeight_ = true;

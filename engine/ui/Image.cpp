@@ -60,23 +60,27 @@ void AddSweep(UIMesh& mesh, const Rect& r, const Rect& uv, Color color, Vector2 
     float rel;
     Vector2 p;
   };
-  std::vector<Corner> corners;
+  // At most the four corners between the two rays: fixed arrays, as this
+  // runs for every filled image every frame.
+  Corner corners[4];
+  size_t cornerCount = 0;
   const Vector2 cs[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
   for (const Vector2& p : cs) {
     const Vector2 d = p - c;
     if (d.sqrMagnitude() < 1e-8f) continue;
     const float ang = std::atan2(d.y, d.x) * Mathf::Rad2Deg;
     const float rel = sweep < 0 ? Mathf::Repeat(start - ang, 360.0f) : Mathf::Repeat(ang - start, 360.0f);
-    if (rel > 1e-4f && rel < span - 1e-4f) corners.push_back({rel, p});
+    if (rel > 1e-4f && rel < span - 1e-4f) corners[cornerCount++] = {rel, p};
   }
-  std::sort(corners.begin(), corners.end(), [](const Corner& a, const Corner& b) { return a.rel < b.rel; });
-  std::vector<Vector2> ring;
-  ring.push_back(RayExit(r, c, start));
-  for (const Corner& k : corners) ring.push_back(k.p);
-  ring.push_back(RayExit(r, c, sweep < 0 ? start - span : start + span));
+  std::sort(corners, corners + cornerCount, [](const Corner& a, const Corner& b) { return a.rel < b.rel; });
+  Vector2 ring[6];
+  size_t ringSize = 0;
+  ring[ringSize++] = RayExit(r, c, start);
+  for (size_t k = 0; k < cornerCount; ++k) ring[ringSize++] = corners[k].p;
+  ring[ringSize++] = RayExit(r, c, sweep < 0 ? start - span : start + span);
   const uint32_t center = mesh.AddVertex(c, map(c), color);
   uint32_t prev = mesh.AddVertex(ring[0], map(ring[0]), color);
-  for (size_t i = 1; i < ring.size(); ++i) {
+  for (size_t i = 1; i < ringSize; ++i) {
     const uint32_t cur = mesh.AddVertex(ring[i], map(ring[i]), color);
     mesh.AddTriangle(center, prev, cur);
     prev = cur;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scratch.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutController.h"
 #include "engine/ui/LayoutElement.h"
@@ -21,53 +22,65 @@ void Collect(GameObject* go, std::vector<GameObject*>& out) {
   for (size_t i = 0; i < go->children().size(); ++i) Collect(go->children()[i].get(), out);
 }
 
+// The listening components of type T on go, into out (cleared first).
 template <class T>
-std::vector<T*> Of(GameObject* go) {
-  std::vector<T*> out;
+void Of(GameObject* go, std::vector<T*>& out) {
+  out.clear();
   for (const auto& c : go->components())
     if (auto* t = dynamic_cast<T*>(c.get()); t && Listening(c.get())) out.push_back(t);
-  return out;
+}
+
+bool HasController(GameObject* go) {
+  for (const auto& c : go->components())
+    if (dynamic_cast<ILayoutController*>(c.get()) && Listening(c.get())) return true;
+  return false;
 }
 
 void Controllers(const std::vector<GameObject*>& objects, bool horizontal) {
+  Scratch<std::vector<ILayoutController*>> all;
   for (GameObject* go : objects) {
-    std::vector<ILayoutController*> all = Of<ILayoutController>(go);
+    Of(go, *all);
     // Self-sizing first, so a group places its children inside its final size.
-    for (ILayoutController* c : all)
+    for (ILayoutController* c : *all)
       if (dynamic_cast<ILayoutSelfController*>(c)) horizontal ? c->SetLayoutHorizontal() : c->SetLayoutVertical();
-    for (ILayoutController* c : all)
+    for (ILayoutController* c : *all)
       if (!dynamic_cast<ILayoutSelfController*>(c)) horizontal ? c->SetLayoutHorizontal() : c->SetLayoutVertical();
   }
 }
 
 void Inputs(const std::vector<GameObject*>& objects, bool horizontal) {
-  for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-    for (ILayoutElement* e : Of<ILayoutElement>(*it))
+  Scratch<std::vector<ILayoutElement*>> elements;
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    Of(*it, *elements);
+    for (ILayoutElement* e : *elements)
       horizontal ? e->CalculateLayoutInputHorizontal() : e->CalculateLayoutInputVertical();
+  }
 }
 }  // namespace
 
 namespace LayoutRebuilder {
 void ForceRebuildLayoutImmediate(GameObject* root) {
   if (!root) return;
-  std::vector<GameObject*> objects;
-  Collect(root, objects);
+  Scratch<std::vector<GameObject*>> objects;
+  Collect(root, *objects);
   // A tree without layout components (most of them) costs one walk.
   bool any = false;
-  for (GameObject* go : objects)
-    if (!Of<ILayoutController>(go).empty()) {
+  for (GameObject* go : *objects)
+    if (HasController(go)) {
       any = true;
       break;
     }
   if (!any) return;
-  Inputs(objects, true);
-  Controllers(objects, true);
-  Inputs(objects, false);
-  Controllers(objects, false);
+  Inputs(*objects, true);
+  Controllers(*objects, true);
+  Inputs(*objects, false);
+  Controllers(*objects, false);
 }
 
 void RebuildAllCanvases() {
-  for (Canvas* c : Canvas::RootCanvases())
+  Scratch<std::vector<Canvas*>> roots;
+  Canvas::RootCanvases(*roots);
+  for (Canvas* c : *roots)
     if (c->isTopLevel()) ForceRebuildLayoutImmediate(c->gameObject());
 }
 }  // namespace LayoutRebuilder

@@ -15,12 +15,17 @@ std::vector<Ref<Selectable>>& Registry() {
 }
 }  // namespace
 
-std::vector<Selectable*> Selectable::allSelectables() {
+void Selectable::allSelectables(std::vector<Selectable*>& out) {
+  out.clear();
   auto& l = Registry();
   std::erase_if(l, [](const Ref<Selectable>& r) { return !r; });
-  std::vector<Selectable*> out;
   for (const auto& r : l)
     if (Selectable* s = r.Get(); s && s->isActiveAndEnabled()) out.push_back(s);
+}
+
+std::vector<Selectable*> Selectable::allSelectables() {
+  std::vector<Selectable*> out;
+  allSelectables(out);
   return out;
 }
 

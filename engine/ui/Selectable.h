@@ -102,6 +102,7 @@ class Selectable : public Behaviour,
   void RefreshState();
   // Every enabled selectable on an active object.
   static std::vector<Selectable*> allSelectables();
+  static void allSelectables(std::vector<Selectable*>& out);  // into a list kept by the caller
 
   void Awake() override;
   void OnEnable() override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Scratch.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
@@ -53,15 +54,17 @@ const TextLayoutResult& Text::Layout() {
   cacheValid_ = true;
   if (!bestFit_) {
     cachedSize_ = base.fontSize;
-    cachedLayout_ = LayoutText(text_, base, px);
+    LayoutText(text_, base, px, cachedLayout_);
     return cachedLayout_;
   }
   // The largest size that fits: binary search, as a smaller size never fits worse.
   int lo = std::max(1, std::min(minSize_, maxSize_)), hi = std::max(1, std::max(minSize_, maxSize_));
   int best = lo;
+  Scratch<TextLayoutResult> trial;
   while (lo <= hi) {
     const int mid = (lo + hi) / 2;
-    if (LayoutText(text_, Settings(mid), px).fits) {
+    LayoutText(text_, Settings(mid), px, *trial);
+    if (trial->fits) {
       best = mid;
       lo = mid + 1;
     } else {
@@ -69,7 +72,7 @@ const TextLayoutResult& Text::Layout() {
     }
   }
   cachedSize_ = best;
-  cachedLayout_ = LayoutText(text_, Settings(best), px);
+  LayoutText(text_, Settings(best), px, cachedLayout_);
   return cachedLayout_;
 }
 
@@ -99,7 +102,9 @@ float Text::preferredWidth() const {
   TextSettings s = Settings(fontSize_);
   s.horizontalOverflow = HorizontalWrapMode::Overflow;
   s.verticalOverflow = VerticalWrapMode::Overflow;
-  return LayoutText(text_, s, Rect{0, 0, 0, 0}).width / s.scale;
+  Scratch<TextLayoutResult> layout;
+  LayoutText(text_, s, Rect{0, 0, 0, 0}, *layout);
+  return layout->width / s.scale;
 }
 
 float Text::preferredHeight() const {
@@ -108,5 +113,7 @@ float Text::preferredHeight() const {
   TextSettings s = Settings(fontSize_);
   s.verticalOverflow = VerticalWrapMode::Overflow;
   const Rect local = rt ? rt->rect() : Rect{};
-  return LayoutText(text_, s, Rect{0, 0, local.width * s.scale, 0}).height / s.scale;
+  Scratch<TextLayoutResult> layout;
+  LayoutText(text_, s, Rect{0, 0, local.width * s.scale, 0}, *layout);
+  return layout->height / s.scale;
 }

@@ -4,11 +4,20 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
+#include <string_view>
+
+#include "engine/core/Scratch.h"
 
 #include "engine/ui/Font.h"
 
 std::vector<uint32_t> DecodeUtf8(const std::string& text) {
   std::vector<uint32_t> out;
+  DecodeUtf8(text, out);
+  return out;
+}
+
+void DecodeUtf8(const std::string& text, std::vector<uint32_t>& out) {
+  out.clear();
   out.reserve(text.size());
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
@@ -51,7 +60,6 @@ std::vector<uint32_t> DecodeUtf8(const std::string& text) {
     out.push_back(cp);
     i += extra + 1;
   }
-  return out;
 }
 
 namespace {
@@ -64,13 +72,27 @@ struct StyledChar {
   int size;
 };
 
-std::optional<Color> ParseColor(const std::string& v) {
+int HexDigit(char ch) {
+  if (ch >= '0' && ch <= '9') return ch - '0';
+  if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+  if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+  return -1;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+std::optional<Color> ParseColor(std::string_view v) {
   if (!v.empty() && v[0] == '#') {
-    const std::string h = v.substr(1);
+    const std::string_view h = v.substr(1);
     if (h.size() != 6 && h.size() != 8) return std::nullopt;
     for (char ch : h)
-      if (!std::isxdigit(static_cast<unsigned char>(ch))) return std::nullopt;
-    auto byte = [&h](size_t at) { return static_cast<uint8_t>(std::stoi(h.substr(at, 2), nullptr, 16)); };
+      if (HexDigit(ch) < 0) return std::nullopt;
+    auto byte = [&h](size_t at) { return static_cast<uint8_t>(HexDigit(h[at]) * 16 + HexDigit(h[at + 1])); };
     return Color::FromBytes(byte(0), byte(2), byte(4), h.size() == 8 ? byte(6) : 255);
   }
   static const std::pair<const char*, Color> names[] = {
@@ -83,33 +105,34 @@ std::optional<Color> ParseColor(const std::string& v) {
       {"brown", Color::FromBytes(165, 42, 42)},  {"lime", Color::FromBytes(0, 255, 0)},
       {"navy", Color::FromBytes(0, 0, 128)},     {"teal", Color::FromBytes(0, 128, 128)},
       {"silver", Color::FromBytes(192, 192, 192)}};
-  std::string lower = v;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return std::tolower(ch); });
   for (const auto& [n, c] : names)
-    if (lower == n) return c;
+    if (EqualsIgnoringCase(v, n)) return c;
   return std::nullopt;
 }
 
 // The characters with their styles; tags that are understood are taken out.
-std::vector<StyledChar> Parse(const std::vector<uint32_t>& cps, const TextSettings& s) {
+void Parse(const std::vector<uint32_t>& cps, const TextSettings& s, std::vector<StyledChar>& out) {
   const bool baseBold = s.fontStyle == FontStyle::Bold || s.fontStyle == FontStyle::BoldAndItalic;
   const bool baseItalic = s.fontStyle == FontStyle::Italic || s.fontStyle == FontStyle::BoldAndItalic;
-  std::vector<Color> colors;
-  std::vector<int> sizes;
+  Scratch<std::vector<Color>> colors;
+  Scratch<std::vector<int>> sizes;
   int bold = 0, italic = 0;
-  std::vector<StyledChar> out;
+  out.clear();
   out.reserve(cps.size());
   for (size_t i = 0; i < cps.size(); ++i) {
     if (s.richText && cps[i] == '<') {
       size_t end = i + 1;
       while (end < cps.size() && end - i < 64 && cps[end] != '>' && cps[end] != '<') ++end;
       if (end < cps.size() && cps[end] == '>') {
-        std::string tag;
+        // At most 63 characters: the scan above stops there.
+        char buffer[64];
+        size_t length = 0;
         bool ascii = true;
         for (size_t k = i + 1; k < end; ++k) {
           if (cps[k] > 0x7E) ascii = false;
-          tag.push_back(static_cast<char>(cps[k] & 0x7F));
+          buffer[length++] = static_cast<char>(cps[k] & 0x7F);
         }
+        const std::string_view tag(buffer, length);
         bool known = ascii;
         if (!known) {
           // Not a tag of ours: shown as written.
@@ -122,23 +145,26 @@ std::vector<StyledChar> Parse(const std::vector<uint32_t>& cps, const TextSettin
         } else if (tag == "/i") {
           italic = std::max(0, italic - 1);
         } else if (tag == "/color") {
-          if (!colors.empty()) colors.pop_back();
+          if (!colors->empty()) colors->pop_back();
         } else if (tag == "/size") {
-          if (!sizes.empty()) sizes.pop_back();
-        } else if (tag.rfind("color=", 0) == 0) {
-          std::string v = tag.substr(6);
+          if (!sizes->empty()) sizes->pop_back();
+        } else if (tag.starts_with("color=")) {
+          std::string_view v = tag.substr(6);
           if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
           if (auto c = ParseColor(v))
-            colors.push_back(*c);
+            colors->push_back(*c);
           else
             known = false;
-        } else if (tag.rfind("size=", 0) == 0) {
-          const std::string v = tag.substr(5);
+        } else if (tag.starts_with("size=")) {
+          const std::string_view v = tag.substr(5);
           const bool digits = !v.empty() && v.size() < 5 && std::all_of(v.begin(), v.end(), [](unsigned char ch) { return std::isdigit(ch) != 0; });
-          if (digits)
-            sizes.push_back(std::max(1, std::stoi(v)));
-          else
+          if (digits) {
+            int value = 0;
+            for (char ch : v) value = value * 10 + (ch - '0');
+            sizes->push_back(std::max(1, value));
+          } else {
             known = false;
+          }
         } else {
           known = false;
         }
@@ -148,11 +174,10 @@ std::vector<StyledChar> Parse(const std::vector<uint32_t>& cps, const TextSettin
         }
       }
     }
-    StyledChar c{cps[i], colors.empty() ? Color::white() : colors.back(), !colors.empty(),
-                 baseBold || bold > 0, baseItalic || italic > 0, sizes.empty() ? s.fontSize : sizes.back()};
+    StyledChar c{cps[i], colors->empty() ? Color::white() : colors->back(), !colors->empty(),
+                 baseBold || bold > 0, baseItalic || italic > 0, sizes->empty() ? s.fontSize : sizes->back()};
     out.push_back(c);
   }
-  return out;
 }
 
 struct Line {
@@ -164,8 +189,18 @@ struct Line {
 
 TextLayoutResult LayoutText(const std::string& text, const TextSettings& s, const Rect& rect) {
   TextLayoutResult result;
-  if (!s.font) return result;
-  const std::vector<StyledChar> chars = Parse(DecodeUtf8(text), s);
+  LayoutText(text, s, rect, result);
+  return result;
+}
+
+void LayoutText(const std::string& text, const TextSettings& s, const Rect& rect, TextLayoutResult& result) {
+  result.clear();
+  if (!s.font) return;
+  Scratch<std::vector<uint32_t>> codepoints;
+  DecodeUtf8(text, *codepoints);
+  Scratch<std::vector<StyledChar>> styled;
+  Parse(*codepoints, s, *styled);
+  const std::vector<StyledChar>& chars = *styled;
   const size_t n = chars.size();
   auto faceOf = [&](const StyledChar& c) {
     return s.font->Face(static_cast<int>(std::lround(std::max(1.0f, c.size * s.scale))), c.bold, c.italic);
@@ -173,10 +208,14 @@ TextLayoutResult LayoutText(const std::string& text, const TextSettings& s, cons
   FontFace* base = s.font->Face(static_cast<int>(std::lround(std::max(1.0f, s.fontSize * s.scale))),
                                 s.fontStyle == FontStyle::Bold || s.fontStyle == FontStyle::BoldAndItalic,
                                 s.fontStyle == FontStyle::Italic || s.fontStyle == FontStyle::BoldAndItalic);
-  if (!base) return result;
+  if (!base) return;
 
-  std::vector<FontFace*> faces(n);
-  std::vector<float> advance(n, 0.0f);
+  Scratch<std::vector<FontFace*>> faceList;
+  Scratch<std::vector<float>> advanceList;
+  std::vector<FontFace*>& faces = *faceList;
+  std::vector<float>& advance = *advanceList;
+  faces.resize(n);
+  advance.assign(n, 0.0f);
   for (size_t i = 0; i < n; ++i) {
     faces[i] = faceOf(chars[i]);
     if (faces[i] && chars[i].cp != '\n') advance[i] = faces[i]->GetGlyph(chars[i].cp).advance;
@@ -189,7 +228,8 @@ TextLayoutResult LayoutText(const std::string& text, const TextSettings& s, cons
   // Breaking into lines.
   const bool wrap = s.horizontalOverflow == HorizontalWrapMode::Wrap;
   const float maxWidth = rect.width;
-  std::vector<std::pair<size_t, size_t>> ranges;
+  Scratch<std::vector<std::pair<size_t, size_t>>> rangeList;
+  std::vector<std::pair<size_t, size_t>>& ranges = *rangeList;
   size_t lineStart = 0;
   float x = 0.0f;
   long lastSpace = -1;
@@ -220,7 +260,8 @@ TextLayoutResult LayoutText(const std::string& text, const TextSettings& s, cons
   }
   if (n > 0) ranges.push_back({lineStart, n});
 
-  std::vector<Line> lines;
+  Scratch<std::vector<Line>> lineList;
+  std::vector<Line>& lines = *lineList;
   for (auto [b, e] : ranges) {
     Line l{b, e, 0, static_cast<float>(base->ascent()), static_cast<float>(base->descent()),
            static_cast<float>(base->lineSkip())};
@@ -293,5 +334,4 @@ TextLayoutResult LayoutText(const std::string& text, const TextSettings& s, cons
       pen += g.advance;
     }
   }
-  return result;
 }

@@ -57,6 +57,13 @@ struct TextLayoutResult {
   float height = 0;  // all lines, pixels
   int lineCount = 0;
   bool fits = true;  // nothing truncated and nothing wider than the rectangle
+  // Back to an empty layout, keeping the glyph list's storage.
+  void clear() {
+    glyphs.clear();
+    width = height = 0;
+    lineCount = 0;
+    fits = true;
+  }
 };
 
 // Lays text out in a rectangle given in pixels: words wrap at spaces (a word
@@ -66,6 +73,9 @@ struct TextLayoutResult {
 // <color=#RRGGBB[AA]> or a colour name, <b>, <i> and <size=N>, each closed by
 // its </tag>; anything else is shown as written.
 TextLayoutResult LayoutText(const std::string& text, const TextSettings& settings, const Rect& pixelRect);
+// The same into a result kept by the caller (its storage is reused).
+void LayoutText(const std::string& text, const TextSettings& settings, const Rect& pixelRect, TextLayoutResult& out);
 
 // UTF-8 to code points; malformed bytes become U+FFFD.
 std::vector<uint32_t> DecodeUtf8(const std::string& text);
+void DecodeUtf8(const std::string& text, std::vector<uint32_t>& out);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scratch.h"
 #include "engine/core/Time.h"
 #include "engine/render/Batch2D.h"
 #include "engine/render/RenderSystem.h"
@@ -46,7 +47,9 @@ Vector2 UISystem::ScreenSize() { return {static_cast<float>(Screen::width()), st
 
 void UISystem::UpdateCanvases() {
   const Vector2 screen = ScreenSize();
-  for (Canvas* c : Canvas::All()) {
+  Scratch<std::vector<Canvas*>> canvases;
+  Canvas::All(*canvases);
+  for (Canvas* c : *canvases) {
     if (!c->isTopLevel()) continue;
     if (CanvasScaler* s = c->GetComponent<CanvasScaler>(); s && s->isActiveAndEnabled()) s->Handle(screen);
     if (c->renderMode() == RenderMode::WorldSpace) {
@@ -71,17 +74,21 @@ void UISystem::AfterUpdate() {
     const PointerSample sample = pointer_->Sample();
     if (EventSystem* es = EventSystem::current()) es->Process(sample);
   }
-  for (Selectable* s : Selectable::allSelectables()) s->RefreshState();
+  Selectable::allSelectables(selectables_);
+  for (Selectable* s : selectables_) s->RefreshState();
   const float dt = Time::deltaTime(), udt = Time::unscaledDeltaTime();
-  for (const CanvasItem& item : CollectCanvasItems()) item.graphic->StepFade(dt, udt);
+  CollectCanvasItems(items_);
+  for (const CanvasItem& item : items_) item.graphic->StepFade(dt, udt);
 }
 
 void UISystem::DrawCanvases(Batch2D& batch) {
   UpdateCanvases();
   stats_ = {};
-  UIMesh mesh;
-  std::vector<Vertex2D> vertices;
-  for (const CanvasItem& item : CollectCanvasItems()) {
+  // The lists live in the system, so a steady frame reuses their storage.
+  UIMesh& mesh = mesh_;
+  std::vector<Vertex2D>& vertices = vertices_;
+  CollectCanvasItems(items_);
+  for (const CanvasItem& item : items_) {
     Graphic* g = item.graphic;
     RectTransform* rt = g->rectTransform();
     if (!rt) continue;

@@ -1,12 +1,16 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/math/Vector2.h"
+#include "engine/render/Batch2D.h"
+#include "engine/ui/CanvasWalker.h"
 #include "engine/ui/PointerInput.h"
+#include "engine/ui/UIMesh.h"
 
-class Batch2D;
 class RenderSystem;
+class Selectable;
 
 // Counters of the last UI drawing.
 struct UIStats {
@@ -54,4 +58,8 @@ class UISystem : public EngineSystem {
   RenderSystem* hooked_ = nullptr;
   int hookId_ = 0;
   UIStats stats_;
+  std::vector<CanvasItem> items_;
+  std::vector<Selectable*> selectables_;
+  UIMesh mesh_;
+  std::vector<Vertex2D> vertices_;
 };

@@ -7,11 +7,15 @@
 #include "game/toolkit/CurveExtensions.h"
 
 void SomethingTo::SetUpdate(ActFloat update, EasingType type) {
-  if (type == EasingType::Smooth) {
-    update_ = [u = std::move(update)](float l) { u(CurveExtensions::Smooth01().Evaluate(l)); };
-  } else {
-    update_ = std::move(update);
-  }
+  // The easing is applied in Update, not by wrapping the update in another
+  // function: the wrapper would not fit std::function's own storage, and a
+  // looping tween would take the heap at every turn.
+  update_ = std::move(update);
+  easing_ = type;
+}
+
+float SomethingTo::Eased(float l) const {
+  return easing_ == EasingType::Smooth ? CurveExtensions::Smooth01().Evaluate(l) : l;
 }
 
 void SomethingTo::Begin(ActFloat update, float seconds, Act callback, EasingType type) {
@@ -28,16 +32,17 @@ void SomethingTo::Update() {
   // on a frame that has no time in it.
   if (dt > 0.0f) lerp += dt * speed;
   if (lerp < 1.0f) {
-    update_(lerp);
+    update_(Eased(lerp));
     return;
   }
   lerp = 1.0f;
   // Moved out first: the update or the callback may start the next tween.
   ActFloat update = std::move(update_);
   Act callback = std::move(callback_);
+  const float last = Eased(1.0f);
   update_ = ActionExtensions::EmptyActionFloat();
   callback_ = ActionExtensions::EmptyAction();
-  update(1.0f);
+  update(last);
   callback();
 }
 

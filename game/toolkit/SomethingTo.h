@@ -54,8 +54,10 @@ class SomethingTo : public Behaviour {
 
  private:
   void SetUpdate(ActFloat update, EasingType easingType);
+  float Eased(float l) const;
   void PlayLoop(float seconds);
 
   ActFloat update_ = ActionExtensions::EmptyActionFloat();
   Act callback_ = ActionExtensions::EmptyAction();
+  EasingType easing_ = EasingType::Linear;  // of the running tween
 };

@@ -199,6 +199,37 @@ TEST_F(RenderTest, AtlasFollowsTextureEditsAndRefillsWhenFull) {
   }
 }
 
+// More images in use every frame than the page holds: the page is emptied
+// once, then the ones without a place draw on their own instead of the page
+// being emptied and refilled every frame.
+TEST_F(RenderTest, AnOverfullAtlasSettlesInsteadOfRefillingEveryFrame) {
+  MakeCamera(5, Color::blue());
+  std::vector<Color> colours;
+  for (int i = 0; i < 25; ++i) {
+    Color c(static_cast<float>(i % 5) / 4.0f, static_cast<float>(i / 5) / 4.0f, 0.5f, 1);
+    colours.push_back(c);
+    auto t = std::make_shared<Texture2D>(500, 500);
+    t->Fill(c);
+    auto* s = MakeSprite(Color::white(), {-4.0f + 2.0f * static_cast<float>(i % 5), -4.0f + 2.0f * static_cast<float>(i / 5), 0});
+    s->sprite = Sprite::Create(t, Rect(0, 0, 500, 500), {0.5f, 0.5f}, 500);
+  }
+  int resets = 0;
+  for (int frame = 0; frame < 3; ++frame) {
+    Frame();
+    resets += render_->lastFrameStats().atlasResets;
+  }
+  EXPECT_EQ(resets, 1) << "emptied once, when the first frame overfilled it";
+  for (int frame = 0; frame < 3; ++frame) {
+    FrameImage img = Frame();
+    EXPECT_EQ(render_->lastFrameStats().atlasResets, 0);
+    EXPECT_EQ(render_->lastFrameStats().atlasUploads, 0) << "nothing copied again";
+    for (int i = 0; i < 25; ++i) {
+      const int x = 100 + (-80 + 40 * (i % 5)), y = 100 + (-80 + 40 * (i / 5));
+      EXPECT_TRUE(Near(img.at(x, y), Color32(colours[i]))) << "sprite " << i;
+    }
+  }
+}
+
 // Coverage-only textures (one byte a pixel, as glyph pages are) read and
 // draw exactly as white RGBA images with that alpha, in the atlas or not.
 TEST_F(RenderTest, Alpha8TexturesDrawExactlyAsWhiteWithThatAlpha) {

@@ -1,13 +1,9 @@
 // Idle and steadily running toolkit components must not allocate per frame:
 // a phone's frame budget has no room for the heap. Every operator new in
-// this program is counted.
+// this program is counted (tests/support/AllocationCounter).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstddef>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -28,52 +24,7 @@
 #include "game/toolkit/SyncButtonColor.h"
 #include "game/toolkit/TextWithCaptionSpeed.h"
 #include "game/toolkit/TextWithCountUpInt.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// The replacements pair malloc with free, which GCC cannot see through.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-// Every form of the global operators, so each allocation pairs with its release.
-namespace {
-void* Allocate(std::size_t n, std::size_t align = 0) noexcept {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (n == 0) n = 1;
-  if (align <= alignof(std::max_align_t)) return std::malloc(n);
-  return std::aligned_alloc(align, (n + align - 1) / align * align);
-}
-void* AllocateOrThrow(std::size_t n, std::size_t align = 0) {
-  if (void* p = Allocate(n, align)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return AllocateOrThrow(n); }
-void* operator new[](std::size_t n) { return AllocateOrThrow(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new(std::size_t n, std::align_val_t a) { return AllocateOrThrow(n, static_cast<std::size_t>(a)); }
-void* operator new[](std::size_t n, std::align_val_t a) { return AllocateOrThrow(n, static_cast<std::size_t>(a)); }
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return Allocate(n, static_cast<std::size_t>(a));
-}
-void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return Allocate(n, static_cast<std::size_t>(a));
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 TEST(IdleAllocationTest, TweensTextsAndGaugesStepWithoutAllocating) {
@@ -108,7 +59,7 @@ TEST(IdleAllocationTest, TweensTextsAndGaugesStepWithoutAllocating) {
   auto* checker = CreateUIObject("Checker")->AddComponent<DeviceOrientationChecker>();
   engine.RunFrames(3);  // Start, first samples, first reveal step
 
-  const long before = allocations.load();
+  const long long before = AllocationCount();
   for (int frame = 0; frame < 120; ++frame) {
     idleMove->Update();
     runningScale->Update();
@@ -119,14 +70,34 @@ TEST(IdleAllocationTest, TweensTextsAndGaugesStepWithoutAllocating) {
     layerScroller->LateUpdate();
     checker->Update();
   }
-  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(AllocationCount() - before, 0);
   EXPECT_TRUE(runningScale->IsRunning());
   EXPECT_TRUE(slowCaption->IsChangingCaption());
   EXPECT_EQ(count->text(), "40%");
 
   // The counter counts: a caption change does allocate.
-  const long probe = allocations.load();
+  const long long probe = AllocationCount();
   idleCaption->BeginChangingCaption("a fresh caption that needs the heap");
-  EXPECT_GT(allocations.load(), probe);
+  EXPECT_GT(AllocationCount(), probe);
+}
+
+TEST(IdleAllocationTest, ALoopingEasedTweenTurnsWithoutAllocating) {
+  Engine engine;
+  GameObject* go = CreateUIObject("Prompt");
+  go->SetActive(false);
+  auto* pulse = go->AddComponent<LocalScaleTo>();
+  pulse->fromLocalScale = {1, 1, 1};
+  pulse->targetLocalScale = {1.2f, 1.2f, 1};
+  pulse->interval = 0.1f;
+  pulse->pingPong = true;
+  pulse->playOnEnable = true;
+  pulse->easingType = EasingType::Smooth;
+  go->SetActive(true);
+  engine.RunFrames(30);  // several turns: whatever they keep has grown
+
+  const long long before = AllocationCount();
+  engine.RunFrames(60);  // ten more turns
+  EXPECT_EQ(AllocationCount() - before, 0);
+  EXPECT_TRUE(pulse->IsRunning());
 }
 }  // namespace

@@ -31,6 +31,31 @@ TEST(TextLayoutTest, Utf8DecodingReplacesEveryMalformedByte) {
   for (const auto& c : cases) EXPECT_EQ(DecodeUtf8(c.bytes), c.want) << c.bytes;
 }
 
+// Glyphs go into small shared pages; one too large for a page gets a page of
+// its own, and the glyphs after it still fill the shared one.
+TEST(FontFaceTest, AGlyphLargerThanAPageGetsItsOwnPage) {
+  auto font = Font::Default();
+  ASSERT_TRUE(font) << "DejaVu Sans is needed (fonts-dejavu-core)";
+  FontFace* face = font->Face(400, false);
+  ASSERT_NE(face, nullptr);
+  const Glyph dot = face->GetGlyph('.');
+  const Glyph big = face->GetGlyph('W');
+  const Glyph comma = face->GetGlyph(',');
+  ASSERT_GE(dot.page, 0);
+  ASSERT_GE(big.page, 0) << "drawn, not dropped";
+  ASSERT_GE(comma.page, 0);
+  EXPECT_GT(big.width, FontFace::PageSize);
+  EXPECT_NE(big.page, dot.page);
+  EXPECT_EQ(comma.page, dot.page) << "the shared page goes on filling";
+  EXPECT_EQ(face->page(dot.page)->width(), FontFace::PageSize);
+  const Texture2D* own = face->page(big.page);
+  EXPECT_GE(own->width(), static_cast<int>(big.width));
+  // Its uv rectangle is the glyph's pixels in its own page.
+  EXPECT_FLOAT_EQ(big.uv.width * static_cast<float>(own->width()), big.width);
+  EXPECT_FLOAT_EQ(big.uv.height * static_cast<float>(own->height()), big.height);
+  EXPECT_FLOAT_EQ(dot.uv.width * static_cast<float>(FontFace::PageSize), dot.width);
+}
+
 class TextLayoutFontTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -10,6 +10,9 @@ GM = {"ref": "GameManager", "component": "GameManager"}
 SAFE = "Canvas/SafeArea"
 # Height of the ad banner strip at the bottom of the screen, in canvas units.
 BANNER = 150
+# "SkinPreview" in content/settings/layers.json: the skin list's preview vehicle,
+# drawn by the dialog's own camera only.
+SKIN_PREVIEW_LAYER = 10
 
 
 def rt(anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
@@ -248,7 +251,10 @@ def scene():
                               "lookAhead": 2.2, "groundBias": 0.7}],
               "children": [{"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 3.0, -10]},
                             "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 9.6,
-                                            "backgroundColor": "#8FD3F4", "clearFlags": "SolidColor"}],
+                                            "backgroundColor": "#8FD3F4", "clearFlags": "SolidColor",
+                                            # Everything but the preview vehicle, which would
+                                            # be built for this camera too, and never seen.
+                                            "cullingMask": ~(1 << SKIN_PREVIEW_LAYER)}],
                             "children": [cloud_layer()]}]}
     gm = {"name": "GameManager", "components": [{
         "type": "GameManager",

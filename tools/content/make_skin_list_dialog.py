@@ -9,7 +9,7 @@ portrait screen, like the main scene.
 import json
 import os
 
-from make_main_scene import rt, stretch, text, image
+from make_main_scene import rt, stretch, text, image, SKIN_PREVIEW_LAYER
 from sound_ui import add_click_receivers
 
 DIALOG = "Canvas/Dialog"
@@ -19,7 +19,7 @@ CELL = 270          # one cell of the 3 x 3 grid
 GAP = 24
 PAGE = 3 * CELL + 2 * GAP + 40
 PIVOT_Y = -1000.0   # far below every course
-PREVIEW_LAYER = 10  # "SkinPreview" in settings/layers.json: only the preview camera draws it
+PREVIEW_LAYER = SKIN_PREVIEW_LAYER  # only the preview camera draws it
 
 
 def mgr(method):
