@@ -11,7 +11,8 @@
 //   BM_ReplayFrameTime/N stage N's recorded solution at 1080 x 1920: the
 //                        whole frame (logic, drawing and the wait for the
 //                        previous frame) over frames 300-900, beside a bare
-//                        clear + swap of the same size in the same window.
+//                        clear + swap of the same size in the same window;
+//                        with the atlas uploads and resets in those frames.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -217,7 +218,7 @@ void BM_ReplayFrameTime(benchmark::State& state) {
     return;
   }
   std::vector<double> frames, bare;
-  int drawCalls = 0;
+  int drawCalls = 0, atlasUploads = 0, atlasResets = 0;
   for (auto _ : state) {
     Run run(1080, 1920, script, stage);
     for (int frame = 1; frame < 300; ++frame) run.host->RunFrame();
@@ -225,7 +226,10 @@ void BM_ReplayFrameTime(benchmark::State& state) {
       const auto start = Clock::now();
       run.host->RunFrame();
       frames.push_back(Ms(Clock::now() - start));
-      drawCalls = std::max(drawCalls, run.host->engine().GetSystem<RenderSystem>()->lastFrameStats().drawCalls);
+      const RenderStats& rs = run.host->engine().GetSystem<RenderSystem>()->lastFrameStats();
+      drawCalls = std::max(drawCalls, rs.drawCalls);
+      atlasUploads += rs.atlasUploads;
+      atlasResets += rs.atlasResets;
     }
     RenderSystem& render = *run.host->engine().GetSystem<RenderSystem>();
     render.WaitForPreviousFrame();
@@ -238,6 +242,9 @@ void BM_ReplayFrameTime(benchmark::State& state) {
   state.counters["bare_median_ms"] = bareMedian;
   state.counters["ratio_to_bare"] = bareMedian > 0 ? median / bareMedian : 0.0;
   state.counters["max_draw_calls"] = drawCalls;
+  // Images copied into the atlas over the measured frames (a steady frame copies none).
+  state.counters["atlas_uploads"] = atlasUploads;
+  state.counters["atlas_resets"] = atlasResets;
 }
 BENCHMARK(BM_ReplayFrameTime)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 }  // namespace

@@ -1,11 +1,14 @@
 // The skin list dialog headless at 540 x 960 on the real content: how long
 // opening it takes (the show request to the first frame drawn with its page
-// in place), and how many heap allocations a frame makes while it sits open
-// and idle, against the title alone. Run from the build folder or with
+// in place; of it, the frame that loads the dialog's scene and the time spent
+// waiting for the GPU), and how many heap allocations a frame makes while it
+// sits open and idle, against the title alone (with the frame's atlas
+// uploads and resets and its draw calls). Run from the build folder or with
 // PATHPAW_CONTENT_DIR set.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -69,17 +72,34 @@ struct Game {
     std::filesystem::remove_all(dir);
   }
   static SkinListDialogManager* Dialog() { return FindObjectOfType<SkinListDialogManager>(); }
-  // Requests the dialog and runs frames until it stands on its page; the frame count.
-  int Open() {
-    SkinListDialogManager::ShowDialog([] {});
+  // Requests the dialog and runs frames until it stands on its page.
+  struct Opening {
     int frames = 0;
-    while (!Dialog() && frames < 20) {
+    double wallMs = 0;
+    double loadFrameMs = 0;  // the frame in which the dialog's scene loads
+    double gpuWaitMs = 0;    // of all its frames: waiting for the previous frame's drawing
+  };
+  Opening Open() {
+    using Clock = std::chrono::steady_clock;
+    RenderSystem& render = *RenderSystem::Current();
+    Opening o;
+    auto frame = [&] {
+      const auto start = Clock::now();
       host->RunFrame();
-      ++frames;
+      ++o.frames;
+      o.gpuWaitMs += render.lastFenceWaitSeconds() * 1000.0;
+      return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    };
+    const auto start = Clock::now();
+    SkinListDialogManager::ShowDialog([] {});
+    while (!Dialog() && o.frames < 20) {
+      const double ms = frame();
+      if (Dialog()) o.loadFrameMs = ms;
     }
-    host->RunFrame();  // the page jump waits one frame
-    host->RunFrame();  // and the frame that draws it
-    return frames + 2;
+    frame();  // the page jump waits one frame
+    frame();  // and the frame that draws it
+    o.wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return o;
   }
   void Close() {
     if (BackButtonManager* b = BackButtonManager::Instance()) b->PopAction();
@@ -91,14 +111,22 @@ struct Game {
 void BM_OpenSkinList(benchmark::State& state) {
   Log::SetEcho(false);
   Game g;
-  int frames = 0;
+  Game::Opening last;
+  double loadMs = 0, waitMs = 0, quickest = 0;
   for (auto _ : state) {
-    frames = g.Open();
+    last = g.Open();
+    quickest = quickest == 0 ? last.wallMs : std::min(quickest, last.wallMs);
+    loadMs += last.loadFrameMs;
+    waitMs += last.gpuWaitMs;
     state.PauseTiming();
     g.Close();
     state.ResumeTiming();
   }
-  state.counters["frames"] = frames;
+  state.counters["frames"] = last.frames;
+  // The quickest open: the nearest to an idle machine on a shared one.
+  state.counters["min_ms"] = quickest;
+  state.counters["load_frame_ms"] = loadMs / static_cast<double>(state.iterations());
+  state.counters["gpu_wait_ms"] = waitMs / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_OpenSkinList)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -108,6 +136,9 @@ void BM_IdleAllocationsPerFrame(benchmark::State& state) {
   Log::SetEcho(false);
   Game g;
   const bool withDialog = state.range(0) != 0;
+  // Three more seconds on the game's clock: the banner and the rewarded video
+  // load (a second each) and show, so what follows is the steady state.
+  for (int i = 0; i < 180; ++i) g.host->RunFrame();
   if (withDialog) {
     g.Open();
     for (int i = 0; i < 60; ++i) g.host->RunFrame();

@@ -58,8 +58,19 @@ void TextureAtlas::Upload(const Texture2D& t, const Entry& e) {
   const int w = e.w + 2, h = e.h + 2;
   std::vector<Color32>& padded = uploadBuffer_;
   padded.resize(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) padded[static_cast<size_t>(y) * w + x] = t.GetPixel32(x - 1, y - 1);  // clamped
+  if (const std::vector<Color32>& src = t.pixels(); src.size() == static_cast<size_t>(e.w) * e.h) {
+    // RGBA rows copied whole, the border from their clamped ends.
+    for (int y = 0; y < h; ++y) {
+      const Color32* row = src.data() + static_cast<size_t>(std::clamp(y - 1, 0, e.h - 1)) * e.w;
+      Color32* out = padded.data() + static_cast<size_t>(y) * w;
+      out[0] = row[0];
+      std::copy(row, row + e.w, out + 1);
+      out[w - 1] = row[e.w - 1];
+    }
+  } else {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) padded[static_cast<size_t>(y) * w + x] = t.GetPixel32(x - 1, y - 1);  // clamped
+  }
   ++GraphicsDevice::stats().atlasUploads;
   glBindTexture(GL_TEXTURE_2D, page_->nativeHandle());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
