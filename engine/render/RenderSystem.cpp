@@ -215,7 +215,10 @@ void RenderSystem::RenderCameraWithEffects(Camera& cam) {
 
   const std::optional<Rect> outerViewport = effectViewport_;
   effectViewport_ = pr;
-  const std::vector<ImageEffect*> effects = cam.imageEffects();  // an effect may remove itself
+  // A copy, as an effect may remove itself; from the pool, as this runs every frame.
+  Scratch<std::vector<ImageEffect*>> effectList;
+  effectList->assign(cam.imageEffects().begin(), cam.imageEffects().end());
+  const std::vector<ImageEffect*>& effects = *effectList;
   std::shared_ptr<RenderTexture> current = source;
   for (size_t i = 0; i < effects.size(); ++i) {
     const bool last = i + 1 == effects.size();

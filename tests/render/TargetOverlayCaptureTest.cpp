@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptInputSource.h"
@@ -176,4 +177,27 @@ TEST_F(RenderTest, SafeAreaIsTheScreenLessTheInsets) {
   EXPECT_EQ(Screen::orientation(), ScreenOrientation::Portrait);
   Screen::SetOrientation(ScreenOrientation::LandscapeLeft);
   EXPECT_EQ(Screen::orientation(), ScreenOrientation::LandscapeLeft);
+}
+
+// Canvas hooks run in their order; one removed by an earlier hook in the same
+// pass does not run (its owner may be gone), and one added runs from the next.
+TEST_F(RenderTest, CanvasHooksRemovedDuringThePassAreSkippedAndAddedOnesWait) {
+  MakeCamera(5, Color::blue());
+  std::vector<char> calls;
+  int second = 0, added = 0;
+  render_->AddCanvasHook(0, [&](Batch2D&) {
+    calls.push_back('a');
+    if (second) {
+      render_->RemoveCanvasHook(second);
+      second = 0;
+      added = render_->AddCanvasHook(2, [&](Batch2D&) { calls.push_back('c'); });
+    }
+  });
+  second = render_->AddCanvasHook(1, [&](Batch2D&) { calls.push_back('b'); });
+  Frame();
+  EXPECT_EQ(calls, (std::vector<char>{'a'}));
+  calls.clear();
+  Frame();
+  EXPECT_EQ(calls, (std::vector<char>{'a', 'c'}));
+  render_->RemoveCanvasHook(added);
 }
