@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GL.h"
 #include "engine/render/GUI.h"
+#include "engine/render/Gizmos.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/render/RenderTexture.h"
@@ -41,6 +42,7 @@ RenderSystem::RenderSystem(const WindowOptions& options) {
   g_current = this;
   EventPump::ResetFrameGuard();
   Screen::Reset();
+  Gizmos::Reset();
   if (Engine::HasCurrent()) RegisterRenderAssetTypes(Engine::Current().assets());
   dpi_ = window_->dpi();
   Screen::SetNativeSize(window_->drawableWidth(), window_->drawableHeight(), dpi_);
@@ -319,6 +321,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
     }
   }
   for (auto& h : cameraHooks_) h.camera(ctx);
+  if (!replacement_) Gizmos::DrawFor(cam, batch_);
   batch_.Flush();
   batch_.SetReplacementMaterial(nullptr);
   batch_.SetDepthOrdering(false);
@@ -471,6 +474,7 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::EndOfFrame() {
+  Gizmos::EndFrame();
   // Pace a windowed run to the target frame rate (vsync may run faster);
   // headless runs go as fast as they can.
   const int target = Time::targetFrameRate();
