@@ -10,11 +10,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Shader.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
+#include "engine/render/TrailRenderer.h"
 
 void RegisterRenderAssetTypes(AssetCatalog& catalog) {
   auto texture = [](const std::filesystem::path& file, const std::string&) -> std::shared_ptr<Asset> {
@@ -50,5 +52,7 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<MeshFilter>("MeshFilter");
   ComponentRegistry::Register<MeshRenderer>("MeshRenderer");
   ComponentRegistry::Register<ShapeRenderer>("ShapeRenderer");
+  ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
+  ComponentRegistry::Register<TrailRenderer>("TrailRenderer");
   if (Engine::HasCurrent()) RegisterRenderAssetTypes(Engine::Current().assets());
 }
