@@ -24,10 +24,15 @@
 #include "game/toolkit/GaugeY.h"
 #include "game/toolkit/ImageColorTo.h"
 #include "game/toolkit/ImageScroller.h"
+#include "game/toolkit/LimitedTrail.h"
 #include "game/toolkit/LocalScaleTo.h"
 #include "game/toolkit/MaterialColorChanger.h"
 #include "game/toolkit/MoveTo.h"
 #include "game/toolkit/OneActionComponent.h"
+#include "game/toolkit/ParticleDestroyer.h"
+#include "game/toolkit/ParticleDisabler.h"
+#include "game/toolkit/ParticleEventReceiver.h"
+#include "game/toolkit/ParticleSortingOrder.h"
 #include "game/toolkit/PolyWave.h"
 #include "game/toolkit/RichTextWithCaptionSpeed.h"
 #include "game/toolkit/RotateTo.h"
@@ -94,6 +99,12 @@ void RegisterToolkitComponents() {
   StateMachineBehaviourRegistry::Register<StateEventReceiver>("StateEventReceiver");
   ComponentRegistry::Register<ScrollViewWrap>("ScrollViewWrap");
   ComponentRegistry::Register<PurchaseInfomationDialog>("PurchaseInfomationDialog");
+  // Effects.
+  ComponentRegistry::Register<ParticleDestroyer>("ParticleDestroyer");
+  ComponentRegistry::Register<ParticleDisabler>("ParticleDisabler");
+  ComponentRegistry::Register<ParticleEventReceiver>("ParticleEventReceiver");
+  ComponentRegistry::Register<ParticleSortingOrder>("ParticleSortingOrder");
+  ComponentRegistry::Register<LimitedTrail>("LimitedTrail");
   if (!Engine::HasCurrent()) return;
   Engine::Current().assets().RegisterType<AnimationParameterSet>(
       {".params.json"}, [](const std::filesystem::path& file, const std::string& address) {

@@ -1,0 +1,31 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/ui/RaycastResult.h"
+#include "game/shell/SingletonBehaviour.h"
+
+class Camera;
+
+// Spawns a copy of the effect template, as its own child, wherever the
+// pointer goes down, except on a UI element whose name contains
+// "shareButton". Spawned effects remove themselves (a ParticleDestroyer on
+// the template) or go together through AllDestroyEffects().
+class TouchEffectManager : public SingletonBehaviour<TouchEffectManager> {
+ public:
+  Ref<GameObject> effect;
+
+  void Awake() override;
+  void Update() override;
+  void AllDestroyEffects();
+  // The main camera, or of several the first of greatest depth above -10.
+  static Camera* ChooseCamera();
+
+  template <class F>
+  static void Fields(F& f) {
+    f.Add("effect", &TouchEffectManager::effect);
+  }
+
+ private:
+  std::vector<RaycastResult> hits_;
+};
