@@ -125,9 +125,9 @@ const std::shared_ptr<Texture>& ParticleSystem::BuiltInTexture(ParticleSprite s)
   // A four-pointed glint: two thin soft bars and a small core.
   static const std::shared_ptr<Texture> star = AlphaTexture([](float u, float v) {
     const float au = std::fabs(u), av = std::fabs(v);
-    const float bars = std::max((1.0f - au) * std::exp(-av * 14.0f), (1.0f - av) * std::exp(-au * 14.0f));
-    const float core = Mathf::Clamp01(1.0f - std::sqrt(u * u + v * v) / 0.35f);
-    return std::max(bars, core * core);
+    const float bars = std::max((1.0f - au) * std::exp(-av * 9.0f), (1.0f - av) * std::exp(-au * 9.0f));
+    const float glow = Mathf::Clamp01(1.0f - std::sqrt(u * u + v * v) / 0.6f);
+    return std::max(bars, glow * glow);
   });
   switch (s) {
     case ParticleSprite::Square:
@@ -368,9 +368,9 @@ void ParticleSystem::Simulate(float dt) {
   if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
 }
 
-void ParticleSystem::Draw(RenderContext& ctx) {
+std::span<const Vertex2D> ParticleSystem::BuildVertices() {
   const size_t n = particles_.size();
-  if (n == 0) return;
+  if (n == 0) return {};
   if (indices_.size() < n * 6) {
     // The index pattern never changes: build it once for the capacity.
     const size_t cap = std::max(n, static_cast<size_t>(Capacity()));
@@ -396,16 +396,26 @@ void ParticleSystem::Draw(RenderContext& ctx) {
     const Vector3 c = local ? m.MultiplyPoint3x4(p.position) : p.position;
     const float h = 0.5f * p.size * (grow ? sizeOverLifetime.Evaluate(t) : 1.0f);
     const Color32 col(fade ? p.color * colorOverLifetime.Evaluate(t) : p.color);
-    const float a = p.rotation * Mathf::Deg2Rad;
-    const float ux = std::cos(a) * h, uy = std::sin(a) * h;  // the quad's half x axis
+    float ux = h, uy = 0.0f;  // the quad's half x axis
+    if (p.rotation != 0.0f) {
+      const float a = p.rotation * Mathf::Deg2Rad;
+      ux = std::cos(a) * h;
+      uy = std::sin(a) * h;
+    }
     Vertex2D* v = &vertices_[i * 4];
     v[0] = {{c.x - ux + uy, c.y - uy - ux, c.z}, {0, 0}, col};
     v[1] = {{c.x - ux - uy, c.y - uy + ux, c.z}, {0, 1}, col};
     v[2] = {{c.x + ux - uy, c.y + uy + ux, c.z}, {1, 1}, col};
     v[3] = {{c.x + ux + uy, c.y + uy - ux, c.z}, {1, 0}, col};
   }
+  return {vertices_.data(), n * 4};
+}
+
+void ParticleSystem::Draw(RenderContext& ctx) {
+  const std::span<const Vertex2D> quads = BuildVertices();
+  if (quads.empty()) return;
   Texture* tex = texture ? texture.get() : BuiltInTexture(sprite).get();
   if (material_ && material_->mainTexture()) tex = material_->mainTexture().get();
-  ctx.batch.DrawTriangles(std::span<const Vertex2D>(vertices_.data(), n * 4),
-                          std::span<const uint32_t>(indices_.data(), n * 6), tex, material_.get());
+  ctx.batch.DrawTriangles(quads, std::span<const uint32_t>(indices_.data(), quads.size() / 4 * 6), tex,
+                          material_.get());
 }

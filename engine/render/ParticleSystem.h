@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/FieldCodec.h"
@@ -218,6 +219,9 @@ class ParticleSystem : public Renderer {
   void Draw(RenderContext& ctx) override;
   // Advances the system by dt seconds (the frame's step, normally).
   void Simulate(float dt);
+  // The live particles' quads in world space (bottom-left, top-left,
+  // top-right, bottom-right each), as Draw hands them to the batch.
+  std::span<const Vertex2D> BuildVertices();
 
   // The texture drawn for a built-in sprite (white with soft alpha).
   static const std::shared_ptr<Texture>& BuiltInTexture(ParticleSprite s);

@@ -16,9 +16,11 @@
 #include "game/play/CatBody.h"
 #include "game/play/EventPoint.h"
 #include "game/play/GimmickGoal.h"
+#include "game/play/LandingDust.h"
 #include "game/play/Stage.h"
 #include "game/play/StageGimmicks.h"
 #include "game/play/StageProgress.h"
+#include "game/play/StrokeSparkle.h"
 #include "game/play/TimeManager.h"
 #include "game/play/Wheel.h"
 
@@ -26,6 +28,8 @@ void RegisterPlayComponents() {
   ComponentRegistry::Register<Cat>("Cat");
   ComponentRegistry::Register<CatBody>("CatBody");
   ComponentRegistry::Register<Wheel>("Wheel");
+  ComponentRegistry::Register<LandingDust>("LandingDust");
+  ComponentRegistry::Register<StrokeSparkle>("StrokeSparkle");
   ComponentRegistry::Register<GimmickGoal>("GimmickGoal");
   ComponentRegistry::Register<Stage>("Stage");
   ComponentRegistry::Register<GimmickHazard>("GimmickHazard");

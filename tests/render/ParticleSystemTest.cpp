@@ -182,6 +182,25 @@ TEST_F(ParticleTest, GravityDragAndRotationMoveParticles) {
   EXPECT_NEAR(slowed->particles()[0].velocity.y, 4.0f * std::exp(-1.0f), 0.05f);
 }
 
+TEST_F(ParticleTest, QuadsTurnWithTheParticleAndGrowWithSizeOverLifetime) {
+  ParticleSystem* ps = MakeBurst({1, 2, 0}, 1, 1.0f);
+  ps->startSize = 2.0f;
+  ps->startRotation = 90.0f;  // counter-clockwise
+  ps->sizeOverLifetime = AnimationCurve::Linear(0, 1, 1, 3);
+  engine_->RunFrame();
+  auto q = ps->BuildVertices();
+  ASSERT_EQ(q.size(), 4u);
+  // The corner that starts at the bottom left ends at the bottom right.
+  EXPECT_NEAR(q[0].position.x, 2.0f, 1e-4f);
+  EXPECT_NEAR(q[0].position.y, 1.0f, 1e-4f);
+  EXPECT_NEAR(q[2].position.x, 0.0f, 1e-4f);
+  EXPECT_NEAR(q[2].position.y, 3.0f, 1e-4f);
+  engine_->RunFrames(30);  // half its life: twice the size
+  q = ps->BuildVertices();
+  EXPECT_NEAR(q[2].position.x - q[0].position.x, -4.0f, 0.1f);
+  EXPECT_NEAR(q[2].position.y - q[0].position.y, 4.0f, 0.1f);
+}
+
 TEST_F(ParticleTest, ShapesPlaceAndAimParticles) {
   struct Case {
     ParticleShapeType type;

@@ -122,6 +122,7 @@ def goal_controller():
         curve("Halo", "localScale.y", wave(idle_len, 1.6, 1.06, 0.06), "Smooth"),
         curve("Flag", "localPosition.y", [(0, 0), (idle_len, 0)]),
         curve("Stars", "active", [(0, 0)]),
+        curve("Effects", "active", [(0, 0)]),
     ]
     goal_curves = [
         curve("Flag", "localPosition.y", [(0, 0), (0.18, 0.35), (0.4, 0), (0.55, 0.12), (0.7, 0)], "Smooth"),
@@ -129,6 +130,7 @@ def goal_controller():
         curve("Halo", "localScale.x", [(0, 1.0), (0.35, 1.6), (0.9, 1.2)], "Smooth"),
         curve("Halo", "localScale.y", [(0, 1.0), (0.35, 1.6), (0.9, 1.2)], "Smooth"),
         curve("Stars", "active", [(0, 1)]),
+        curve("Effects", "active", [(0, 1)]),
         curve("Stars", "localEulerAngles.z", [(0, 0), (0.9, 40)]),
     ]
     for s in stars:
@@ -141,6 +143,7 @@ def goal_controller():
         curve("Halo", "localScale.y", wave(1.2, 0.6, 1.2, 0.08), "Smooth"),
         curve("Flag", "localPosition.y", [(0, 0), (1.2, 0)]),
         curve("Stars", "active", [(0, 1)]),
+        curve("Effects", "active", [(0, 1)]),
         curve("Stars", "localEulerAngles.z", [(0, 40), (1.2, 100)]),
     ]
     for s in stars:

@@ -4,6 +4,7 @@ animation controllers. Run from anywhere; output goes to the repo's content/.
 
     python3 tools/content/gen.py            # everything
     python3 tools/content/gen.py stages     # only the stages
+    python3 tools/content/gen.py effects    # only the particle effects
 """
 import os
 import sys
@@ -13,13 +14,17 @@ sys.path.insert(0, HERE)
 CONTENT = os.path.normpath(os.path.join(HERE, "..", "..", "content"))
 
 import anims  # noqa: E402
+import effects  # noqa: E402
 import skins  # noqa: E402
 import stages  # noqa: E402
 from doc import mirror_x, write_json  # noqa: E402
 
 
 def main(argv):
-    what = set(argv[1:]) or {"skins", "stages", "anims"}
+    what = set(argv[1:]) or {"skins", "stages", "anims", "effects"}
+    if "effects" in what:
+        for name, make in effects.ALL.items():
+            write_json(os.path.join(CONTENT, "Effects", name + ".json"), make())
     if "anims" in what:
         write_json(os.path.join(CONTENT, "Animations", "Cat.controller.json"), anims.cat_controller())
         write_json(os.path.join(CONTENT, "Animations", "Goal.controller.json"), anims.goal_controller())

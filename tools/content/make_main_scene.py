@@ -278,6 +278,10 @@ def scene():
         {"type": "ResolutionAdjustment", "isLoadOnly": False, "offsetTime": 2, "measurementFrameCount": 90}]}
     return {"objects": [{"name": "EventSystem", "components": [{"type": "EventSystem"}]}, camera, resolution, gm, ui(),
                         debug_option(),
+                        # Sparkles behind the pen while a stroke is drawn, and a ripple at every tap.
+                        {"instance": "Effects/StrokeSparkle"},
+                        {"name": "TouchEffectManager", "components": [
+                            {"type": "TouchEffectManager", "effect": {"asset": "Effects/TapRipple"}}]},
                         # In Main, so the screen opens from the fade colour at launch and at every reload.
                         {"name": "FadeManager", "components": [{"type": "FadeManager", "isAutoFadeIn": True,
                                                                 "fadeColor": "#1B2433"}]}]}

@@ -441,9 +441,11 @@ def cat(s):
         "wheels": [ref(root + "/Front/FrontWheel", "Wheel"), ref(root + "/Back/BackWheel", "Wheel")],
         "animator": ref(root, "Animator"),
     }
+    dust = {"type": "LandingDust", "dust": ref(root + "/Dust", "ParticleSystem"), "countPerWheel": 12,
+            "wheels": [ref(root + "/Front/FrontWheel", "Wheel"), ref(root + "/Back/BackWheel", "Wheel")]}
     return obj(root, [cat_comp, {"type": "Animator", "controller": asset("Animations/Cat.controller")},
-                      {"type": "ClipEventReceiver"}],
-               [back, front, spline], layer=LAYER)
+                      {"type": "ClipEventReceiver"}, dust],
+               [back, front, spline, {"instance": "Effects/LandingDust", "name": "Dust"}], layer=LAYER)
 
 
 def icon(s):

@@ -319,6 +319,9 @@ class Stage:
             obj("Base", [ellipse((1.1, 0.28), -7, shade(t["soilDeep"], 0.9), center=(0, 0.02))]),
             flag,
             obj("Stars", [], stars, pos=(0, 1.7), active=False),
+            # Confetti and the flag's sparkle; the goal animation turns them on.
+            {"name": "Effects", "active": False, "components": [], "children": [
+                {"instance": "Effects/GoalConfetti"}, {"instance": "Effects/FlagSparkle"}]},
             trigger,
         ], pos=(gx, gy))
 

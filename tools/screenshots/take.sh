@@ -15,6 +15,10 @@ shot 40 "" title.png
 shot 84 drawing.txt drawing-slow-motion.png
 shot 110 stretch.txt stretched.png
 shot 300 result.txt result.png
+# Effects: sparkles behind the pen (slow motion), dust as the cat lands, confetti at the goal.
+shot 100 sparkle.txt stroke-sparkle-slow-motion.png
+shot 247 stretch.txt landing-dust.png
+shot 724 ../../content/Solutions/Stage001.txt goal-confetti.png
 # The title and the result at three screen shapes (tall with a notch, landscape):
 PATHPAW_SHOTS="$root/docs/sizes" PATHPAW_CONTENT_DIR="$root/${1:-build/release}/content" \
   "$root/${1:-build/release}/tests/test_game" --gtest_filter='Sizes/*'
