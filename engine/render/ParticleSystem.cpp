@@ -160,8 +160,9 @@ Vector3 ParticleSystem::ToWorld(const Vector3& p) const {
 void ParticleSystem::OnEnable() {
   Renderer::OnEnable();
   if (playOnAwake) {
+    // Starts over, even if it was paused or mid-cycle when it went away.
     Clear();
-    playing_ = false;
+    playing_ = paused_ = false;
     Play();
   }
 }
