@@ -50,15 +50,7 @@ def scene():
              "bgmSlider": {"ref": CARD + "/MusicVolume/Bar", "component": "Slider"},
              "seSlider": {"ref": CARD + "/EffectsVolume/Bar", "component": "Slider"}}],
         "children": [backdrop, card]}
-    canvas = {"name": "Canvas", "layer": "UI",
-              "transform": {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
-                            "anchoredPosition": [0, 0], "sizeDelta": [1080, 1920], "pivot": [0, 0]},
-              "components": [{"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 10},
-                             {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
-                              "referenceResolution": [1080, 1920], "screenMatchMode": "MatchWidthOrHeight",
-                              "matchWidthOrHeight": 0.5},
-                             {"type": "CanvasFitter", "canvasScaler": {"ref": "Canvas", "component": "CanvasScaler"}}],
-              "children": [dialog]}
+    canvas = skins.dialog_canvas(dialog)
     add_click_receivers(canvas)
     return {"objects": [canvas]}
 

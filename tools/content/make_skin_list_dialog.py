@@ -33,6 +33,19 @@ def arrow(name, label, x):
     return o
 
 
+def dialog_canvas(dialog):
+    """The overlay canvas a dialog scene sits on: over Main, scaled like it."""
+    return {"name": "Canvas", "layer": "UI",
+            "transform": {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+                          "anchoredPosition": [0, 0], "sizeDelta": [1080, 1920], "pivot": [0, 0]},
+            "components": [{"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 10},
+                           {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
+                            "referenceResolution": [1080, 1920], "screenMatchMode": "MatchWidthOrHeight",
+                            "matchWidthOrHeight": 0.5},
+                           {"type": "CanvasFitter", "canvasScaler": {"ref": "Canvas", "component": "CanvasScaler"}}],
+            "children": [dialog]}
+
+
 def scene():
     preview_camera = {
         "name": "SkinPreviewCamera",
@@ -103,15 +116,7 @@ def scene():
             {"type": "SkinPreview", "previewCamera": {"ref": "SkinPreviewCamera", "component": "Camera"},
              "image": {"ref": CARD + "/Preview", "component": "RawImage"}, "size": [512, 512]}],
         "children": [backdrop, card]}
-    canvas = {"name": "Canvas", "layer": "UI",
-              "transform": {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
-                            "anchoredPosition": [0, 0], "sizeDelta": [1080, 1920], "pivot": [0, 0]},
-              "components": [{"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 10},
-                             {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
-                              "referenceResolution": [1080, 1920], "screenMatchMode": "MatchWidthOrHeight",
-                              "matchWidthOrHeight": 0.5},
-                             {"type": "CanvasFitter", "canvasScaler": {"ref": "Canvas", "component": "CanvasScaler"}}],
-              "children": [dialog]}
+    canvas = dialog_canvas(dialog)
     # Every button clicks, as in the main scene.
     add_click_receivers(canvas)
     return {"objects": [preview_camera, pivot, canvas]}
