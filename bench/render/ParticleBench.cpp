@@ -7,7 +7,6 @@
 // once the systems are warm.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -20,23 +19,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/render/RenderSystem.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// Counts every allocation of the process; malloc and free pair up below,
-// which GCC cannot see.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 constexpr int W = 1080, H = 1920, Systems = 8, PerSystem = 250;
@@ -130,9 +113,9 @@ void BM_ParticleAllocationsPerFrame(benchmark::State& state) {
   constexpr int Frames = 240;
   long long allocations = 0;
   for (auto _ : state) {
-    const long long before = g_allocations.load();
+    const long long before = AllocationCount();
     s.Frames(Frames);
-    allocations = g_allocations.load() - before;
+    allocations = AllocationCount() - before;
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / Frames;
   state.counters["live_particles"] = s.Live();

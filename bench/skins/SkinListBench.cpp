@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -26,23 +25,7 @@
 #include "game/shell/BackButtonManager.h"
 #include "game/shell/DialogManager.h"
 #include "game/skins/SkinListDialogManager.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// Counts every allocation of the process; the pairs below are malloc and free,
-// which GCC cannot see match.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 struct Game {
@@ -150,9 +133,9 @@ void BM_IdleAllocationsPerFrame(benchmark::State& state) {
   constexpr int Frames = 120;
   long long allocations = 0;
   for (auto _ : state) {
-    const long long before = g_allocations.load();
+    const long long before = AllocationCount();
     for (int i = 0; i < Frames; ++i) g.host->RunFrame();
-    allocations = g_allocations.load() - before;
+    allocations = AllocationCount() - before;
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / Frames;
   const RenderStats& rs = RenderSystem::Current()->lastFrameStats();
