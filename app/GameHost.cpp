@@ -15,6 +15,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/AttributionSdk.h"
 #include "engine/platform/HouseAdNetwork.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SocialSdk.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -24,11 +25,15 @@
 #include "game/audio/SoundModule.h"
 #include "game/data/DataModule.h"
 #include "game/data/GameDataManager.h"
+#include "game/data/LocalCacheManager.h"
+#include "game/data/VeltaStorageManager.h"
 #include "game/play/DebugOption.h"
 #include "game/play/GameFlowComponents.h"
 #include "game/play/PlayComponents.h"
+#include "game/services/ResolutionAdjustment.h"
 #include "game/services/ServicesModule.h"
 #include "game/services/TimeValidator.h"
+#include "game/shell/DialogManager.h"
 #include "game/shell/InitializeAppSettings.h"
 #include "game/shell/ShellModule.h"
 #include "game/skins/SkinsModule.h"
@@ -157,4 +162,13 @@ bool GameHost::RunFrame() {
 
 void GameHost::RequestScreenshot(const std::filesystem::path& file) {
   if (auto* r = engine_->GetSystem<RenderSystem>()) r->RequestScreenshot(file);
+}
+
+void GameHost::ForgetProcessState() {
+  GameDataManager::Unload();
+  ResolutionAdjustment::isLoadedRate = false;
+  VeltaStorageManager::Reset();
+  LocalCacheManager::Clear();
+  PlayerPrefs::Reload();
+  DialogManager::ResetAll();
 }

@@ -34,6 +34,11 @@ class GameHost {
   // Writes the next rendered frame to a PNG file.
   void RequestScreenshot(const std::filesystem::path& file);
 
+  // Forgets what a new process would not remember (the record, the storage
+  // caches, the render scale applied, a dialog showing), for programs that
+  // run the game more than once.
+  static void ForgetProcessState();
+
  private:
   std::unique_ptr<Engine> engine_;
   class ReplayRecorder* recorder_ = nullptr;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,26 +9,11 @@
 
 #include "app/GameHost.h"
 #include "engine/core/Log.h"
-#include "engine/input/InputSource.h"
+#include "engine/input/QueuedInputSource.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/PlayerPrefs.h"
 #include "game/data/GameDataManager.h"
-#include "game/data/LocalCacheManager.h"
-#include "game/data/VeltaStorageManager.h"
 #include "game/play/GameManager.h"
-#include "game/services/ResolutionAdjustment.h"
 #include "game/shell/DialogManager.h"
-
-// Events queued by a test, one frame's worth per Poll.
-class QueuedInput : public InputSource {
- public:
-  std::deque<std::vector<InputEvent>> frames;
-  void Poll(const InputPollTime&, std::vector<InputEvent>& out) override {
-    if (frames.empty()) return;
-    for (auto& e : frames.front()) out.push_back(e);
-    frames.pop_front();
-  }
-};
 
 // The whole game, headless, on the real content, with its own data folder.
 class GameFixture : public ::testing::Test {
@@ -54,23 +38,14 @@ class GameFixture : public ::testing::Test {
     GameHostOptions o;
     o.headless = true;
     host = std::make_unique<GameHost>(o);
-    auto src = std::make_unique<QueuedInput>();
+    auto src = std::make_unique<QueuedInputSource>();
     input = src.get();
     host->engine().GetSystem<InputSystem>()->SetSource(std::move(src));
     if (beforeBoot) beforeBoot();
     host->Boot();
     ASSERT_TRUE(WaitFor([&] { return gm() && gm()->gameState() == GameState::Title; }, 10));
   }
-  // What a new process would not remember: the record, the storage caches
-  // and the render scale applied in this run.
-  static void ForgetProcessState() {
-    GameDataManager::Unload();
-    ResolutionAdjustment::isLoadedRate = false;
-    VeltaStorageManager::Reset();
-    LocalCacheManager::Clear();
-    PlayerPrefs::Reload();
-    DialogManager::ResetAll();
-  }
+  static void ForgetProcessState() { GameHost::ForgetProcessState(); }
   GameManager* gm() const { return FindObjectOfType<GameManager>(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) host->RunFrame();
@@ -84,26 +59,12 @@ class GameFixture : public ::testing::Test {
     }
     return cond();
   }
-  void Push(std::vector<InputEvent> frame) { input->frames.push_back(std::move(frame)); }
-  static InputEvent Ev(InputEvent::Type t, float x, float y) {
-    InputEvent e;
-    e.type = t;
-    e.position = {x, y};
-    return e;
-  }
+  void Push(std::vector<InputEvent> frame) { input->Push(std::move(frame)); }
+  static InputEvent Ev(InputEvent::Type t, float x, float y) { return QueuedInputSource::Pointer(t, {x, y}); }
   // Queues a key's press and release on the next two frames.
-  void PressKey(KeyCode key) {
-    InputEvent down;
-    down.type = InputEvent::Type::KeyDown;
-    down.key = key;
-    InputEvent up = down;
-    up.type = InputEvent::Type::KeyUp;
-    Push({down});
-    Push({up});
-  }
+  void PressKey(KeyCode key) { input->PressKey(key); }
   void Tap(float x, float y) {
-    Push({Ev(InputEvent::Type::PointerMove, x, y), Ev(InputEvent::Type::PointerDown, x, y)});
-    Push({Ev(InputEvent::Type::PointerUp, x, y)});
+    input->Tap({x, y});
     Frames(2);
   }
   // Starts play with a tap in the middle of the screen.
@@ -118,5 +79,5 @@ class GameFixture : public ::testing::Test {
   // Runs once the host exists and before it boots (to install a test service).
   std::function<void()> beforeBoot;
   std::unique_ptr<GameHost> host;
-  QueuedInput* input = nullptr;
+  QueuedInputSource* input = nullptr;
 };

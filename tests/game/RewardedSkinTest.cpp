@@ -11,6 +11,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/platform/ManualAdNetwork.h"
 #include "game/data/GameData.h"
+#include "game/data/VeltaStorageManager.h"
 #include "game/skins/SkinListDialogManager.h"
 #include "tests/game/GameFixture.h"
 

@@ -30,7 +30,7 @@ class ScreenSizeTest : public GameFixture, public ::testing::WithParamInterface<
     o.height = s.height;
     host = std::make_unique<GameHost>(o);
     Screen::SetSafeAreaInsets(0, 0, s.safeTop, s.safeBottom);
-    auto src = std::make_unique<QueuedInput>();
+    auto src = std::make_unique<QueuedInputSource>();
     input = src.get();
     host->engine().GetSystem<InputSystem>()->SetSource(std::move(src));
     host->Boot();

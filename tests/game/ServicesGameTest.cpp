@@ -5,6 +5,7 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Text.h"
+#include "game/data/VeltaStorageManager.h"
 #include "game/play/DebugOption.h"
 #include "game/services/ResolutionAdjustment.h"
 #include "game/services/ResultShareButton.h"

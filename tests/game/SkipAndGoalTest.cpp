@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "game/data/GameData.h"
 #include "game/data/SpreadsheetDataManager.h"
+#include "game/data/VeltaStorageManager.h"
 #include "game/play/CatBody.h"
 #include "tests/game/GameFixture.h"
 

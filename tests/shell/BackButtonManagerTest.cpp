@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -11,24 +10,15 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/QueuedInputSource.h"
 #include "game/shell/ShellModule.h"
 
 namespace {
-class KeyScript : public InputSource {
- public:
-  std::deque<std::vector<InputEvent>> frames;
-  void Poll(const InputPollTime&, std::vector<InputEvent>& out) override {
-    if (frames.empty()) return;
-    for (auto& e : frames.front()) out.push_back(e);
-    frames.pop_front();
-  }
-};
-
 class BackButtonManagerTest : public ::testing::Test {
  protected:
   BackButtonManagerTest() {
     RegisterShellComponents();
-    auto src = std::make_unique<KeyScript>();
+    auto src = std::make_unique<QueuedInputSource>();
     keys = src.get();
     engine.AddSystem<InputSystem>(std::move(src));
     engine.Boot();
@@ -37,17 +27,11 @@ class BackButtonManagerTest : public ::testing::Test {
   }
   // One frame with the back key pressed (and released the frame after).
   void PressBack() {
-    InputEvent down;
-    down.type = InputEvent::Type::KeyDown;
-    down.key = KeyCode::Escape;
-    InputEvent up = down;
-    up.type = InputEvent::Type::KeyUp;
-    keys->frames.push_back({down});
-    keys->frames.push_back({up});
+    keys->PressKey(KeyCode::Escape);
     engine.RunFrames(2);
   }
   Engine engine;
-  KeyScript* keys = nullptr;
+  QueuedInputSource* keys = nullptr;
   BackButtonManager* manager = nullptr;
   std::vector<std::string> calls;
 };

@@ -1,31 +1,9 @@
-#include <deque>
-
 #include "engine/input/InputSystem.h"
+#include "engine/input/QueuedInputSource.h"
 #include "engine/input/ScriptInputSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputPointer.h"
 #include "tests/ui/UIFixture.h"
-
-namespace {
-// Hands out one list of events per frame.
-class FrameQueue : public InputSource {
- public:
-  std::deque<std::vector<InputEvent>> frames;
-  void Poll(const InputPollTime&, std::vector<InputEvent>& out) override {
-    if (frames.empty()) return;
-    for (const auto& e : frames.front()) out.push_back(e);
-    frames.pop_front();
-  }
-};
-
-InputEvent Finger(InputEvent::Type type, Vector2 p) {
-  InputEvent e;
-  e.type = type;
-  e.position = p;
-  e.button = 0;  // finger id
-  return e;
-}
-}  // namespace
 
 class InputPointerTest : public UITest {
  protected:
@@ -55,11 +33,15 @@ TEST_F(InputPointerTest, ScriptedTapsClickThroughTheInputSystem) {
 TEST_F(InputPointerTest, TouchesPressAndReleaseWithoutHoveringBetween) {
   int clicks = 0;
   Button* b = MakeButton(&clicks);
-  auto source = std::make_unique<FrameQueue>();
-  FrameQueue* q = source.get();
+  auto source = std::make_unique<QueuedInputSource>();
+  QueuedInputSource* q = source.get();
   engine_->AddSystem<InputSystem>(std::move(source));
   using T = InputEvent::Type;
-  q->frames = {{Finger(T::TouchDown, {100, 100})}, {}, {Finger(T::TouchUp, {100, 100})}, {}};
+  const int finger = 0;
+  q->Push({QueuedInputSource::Pointer(T::TouchDown, {100, 100}, finger)});
+  q->Push({});
+  q->Push({QueuedInputSource::Pointer(T::TouchUp, {100, 100}, finger)});
+  q->Push({});
   engine_->RunFrame();
   EXPECT_TRUE(b->IsPressed());
   engine_->RunFrames(2);
