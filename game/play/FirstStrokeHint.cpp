@@ -68,7 +68,8 @@ void FirstStrokeHint::Update() {
     gameObject()->SetActive(false);
     return;
   }
-  const bool playing = gm->gameState() == GameState::InGame;
+  // A skip ends play without leaving the InGame state.
+  const bool playing = gm->gameState() == GameState::InGame && !gm->isGoaled();
   Show(playing);
   if (!playing) return;
   // Real time: the hint keeps its pace whatever the game's time scale.

@@ -56,6 +56,8 @@ class GameManager : public SingletonBehaviour<GameManager> {
   Cat* cat() const { return cat_.Get(); }
   LineRenderer* strokeLine() const { return strokeLine_.Get(); }
   bool isSuccess() const { return isSuccess_; }
+  // The goal ran (reached or skipped): the result shows and play is over.
+  bool isGoaled() const { return isGoaled_; }
   bool isDraw() const { return isDraw_; }
   bool isTapping() const { return isTapping_; }
 

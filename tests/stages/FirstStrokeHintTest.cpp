@@ -21,7 +21,9 @@ struct Seen {
   int handPlaces = 0;        // distinct hand positions seen (it moves)
 };
 
-Seen Play(int stage, const std::filesystem::path& data, const std::string& script, long long frames) {
+// skipAt: the frame at which the player skips the stage (none if negative).
+Seen Play(int stage, const std::filesystem::path& data, const std::string& script, long long frames,
+          long long skipAt = -1) {
   Seen seen;
   Vector2 last(1e9f, 1e9f);
   StageRunOptions o;
@@ -30,7 +32,8 @@ Seen Play(int stage, const std::filesystem::path& data, const std::string& scrip
   o.script = script;
   o.maxFrames = frames;
   o.stopAtGoal = false;
-  o.observe = [&](long long, GameManager& gm) {
+  o.observe = [&](long long frame, GameManager& gm) {
+    if (frame == skipAt) gm.OnSkipStage();
     FirstStrokeHint* hint = FindObjectOfType<FirstStrokeHint>(true);
     const RectTransform* hand = hint ? hint->hand.Get() : nullptr;
     const bool shown = hint && hint->gameObject()->activeInHierarchy() && hand && hand->gameObject()->activeInHierarchy();
@@ -73,6 +76,13 @@ TEST(FirstStrokeHint, ShowsUntilTheFirstStrokeAndNeverAgain) {
     EXPECT_FALSE(s.shownInPlay);
     EXPECT_FALSE(s.shownAtEnd);
   }
+}
+
+TEST(FirstStrokeHint, ASkippedStagesResultPutsItAway) {
+  TestContent data;
+  const Seen s = Play(1, data.root(), "30 tap 50% 40%\n", 190, 100);
+  EXPECT_TRUE(s.shownInPlay);
+  EXPECT_FALSE(s.shownAtEnd) << "the hint must not go on over the result";
 }
 
 TEST(FirstStrokeHint, OnlyTheFirstStageShowsIt) {
