@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Re-takes the README's screenshots headless from the Release build:
+# Re-takes every screenshot under docs/ headless from the Release build:
 #   bash tools/screenshots/take.sh [build/release]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -22,3 +22,8 @@ shot 724 ../../content/Solutions/Stage001.txt goal-confetti.png
 # The title and the result at three screen shapes (tall with a notch, landscape):
 PATHPAW_SHOTS="$root/docs/sizes" PATHPAW_CONTENT_DIR="$root/${1:-build/release}/content" \
   "$root/${1:-build/release}/tests/test_game" --gtest_filter='Sizes/*'
+# The dialogs, the fade and the house ads, from records made for them:
+"$root/${1:-build/release}/tools/dialogshots/skinlist-shots" "$root/docs/skins" > /dev/null
+"$root/${1:-build/release}/tools/adshots/adshots" "$root/docs/ads" > /dev/null
+# Play: every theme and gimmick, the skins.
+sh "$root/tools/stagecheck/docs-screenshots.sh" "$root/${1:-build/release}"
