@@ -135,7 +135,7 @@ def ui():
         pulse(text("TapToStart", "TAP TO START", 76, t=rt((0.5, 0.5), None, (0, 380), (900, 120)))),
         # Typed out on the real clock each time the title shows.
         text("DrawHint", "Draw a path for the cat!", 44, "#FFFFFFDD", t=rt((0.5, 0.5), None, (0, 270), (900, 80)),
-             bold=False, kind="TextWithCaptionSpeed",
+             bold=False, outline=2, kind="TextWithCaptionSpeed",
              extra={"beginOnEnable": True, "intervalForCharacterDisplay": 0.04})]}
     # Strokes start only here: below the header, so the controls stay tappable,
     # and above the bottom BANNER units, which the ad banner covers.
