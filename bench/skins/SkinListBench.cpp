@@ -3,8 +3,9 @@
 // in place; of it, the frame that loads the dialog's scene and the time spent
 // waiting for the GPU), and how many heap allocations a frame makes while it
 // sits open and idle, against the title alone (with the frame's atlas
-// uploads and resets and its draw calls). Run from the build folder or with
-// PATHPAW_CONTENT_DIR set.
+// uploads and resets and its draw calls). The opens after the first find the
+// dialog's images and shaders kept by the asset catalog (its retained bytes
+// are reported). Run from the build folder or with PATHPAW_CONTENT_DIR set.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,9 +17,11 @@
 #include <new>
 
 #include "app/GameHost.h"
+#include "engine/assets/AssetCatalog.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Reachability.h"
 #include "game/data/GameData.h"
 #include "game/data/GameDataManager.h"
 #include "game/play/GameManager.h"
@@ -44,6 +47,10 @@ struct Game {
     d.skinId = 2;
     GameDataManager::SaveGameData();
     GameDataManager::Unload();
+    // No time-server requests: their attempts begin on the real clock (every
+    // 3 s at first, each a new worker), so they would land in a measured
+    // window by chance. Nothing drawn depends on the outcome.
+    Reachability::SetOverride(false);
     GameHostOptions o;
     o.headless = true;
     host = std::make_unique<GameHost>(o);
@@ -52,6 +59,7 @@ struct Game {
   }
   ~Game() {
     host.reset();
+    Reachability::SetOverride(std::nullopt);
     std::filesystem::remove_all(dir);
   }
   static SkinListDialogManager* Dialog() { return FindObjectOfType<SkinListDialogManager>(); }
@@ -110,6 +118,9 @@ void BM_OpenSkinList(benchmark::State& state) {
   state.counters["min_ms"] = quickest;
   state.counters["load_frame_ms"] = loadMs / static_cast<double>(state.iterations());
   state.counters["gpu_wait_ms"] = waitMs / static_cast<double>(state.iterations());
+  // What the catalog keeps of the closed dialog (and anything else released).
+  state.counters["retained_kib"] = static_cast<double>(g.host->engine().assets().retainedBytes()) / 1024.0;
+  state.counters["retained_assets"] = g.host->engine().assets().retainedCount();
 }
 BENCHMARK(BM_OpenSkinList)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -54,10 +54,13 @@ bool AssetCatalog::Exists(std::string_view address, const std::type_info& type) 
 std::shared_ptr<Asset> AssetCatalog::Load(std::string_view address, const std::type_info& type) {
   const std::string key(address);
   auto cacheKey = std::make_pair(key, std::type_index(type));
-  if (auto it = cache_.find(cacheKey); it != cache_.end())
-    if (auto live = it->second.lock()) return live;
-
   const TypeEntry* t = FindType(type);
+  if (auto it = cache_.find(cacheKey); it != cache_.end())
+    if (auto live = it->second.lock()) {
+      if (t && t->size) Retain(cacheKey, live, *t);
+      return live;
+    }
+
   if (!t) {
     lastError_ = "no loader for this asset type";
   } else if (!IsSafeAddress(address)) {
@@ -85,6 +88,7 @@ std::shared_ptr<Asset> AssetCatalog::Load(std::string_view address, const std::t
         if (a) {
           a->address_ = key;
           cache_[cacheKey] = a;
+          if (t->size) Retain(cacheKey, a, *t);
           return a;
         }
       }
@@ -99,6 +103,56 @@ void AssetCatalog::Bind(const std::shared_ptr<Asset>& a, GameObject* target) {
 }
 
 long AssetCatalog::RefCount(std::string_view address, const std::type_info& type) const {
-  auto it = cache_.find(std::make_pair(std::string(address), std::type_index(type)));
-  return it == cache_.end() ? 0 : it->second.use_count();
+  const Key key{std::string(address), std::type_index(type)};
+  auto it = cache_.find(key);
+  if (it == cache_.end()) return 0;
+  return it->second.use_count() - (heldIndex_.count(key) ? 1 : 0);
+}
+
+bool AssetCatalog::IsRetained(std::string_view address, const std::type_info& type) const {
+  auto it = heldIndex_.find(Key(std::string(address), std::type_index(type)));
+  return it != heldIndex_.end() && it->second->released();
+}
+
+void AssetCatalog::Retain(const Key& key, const std::shared_ptr<Asset>& a, const TypeEntry& type) {
+  if (auto it = heldIndex_.find(key); it != heldIndex_.end()) {
+    held_.splice(held_.begin(), held_, it->second);
+  } else {
+    held_.push_front({a, type.size(*a), key});
+    heldIndex_[key] = held_.begin();
+  }
+  Trim();
+}
+
+void AssetCatalog::SetRetainBudget(size_t bytes) {
+  retainBudget_ = bytes;
+  Trim();
+}
+
+int AssetCatalog::retainedCount() const {
+  int n = 0;
+  for (const Held& h : held_) n += h.released() ? 1 : 0;
+  return n;
+}
+
+size_t AssetCatalog::retainedBytes() const {
+  size_t bytes = 0;
+  for (const Held& h : held_)
+    if (h.released()) bytes += h.bytes;
+  return bytes;
+}
+
+void AssetCatalog::Trim() {
+  size_t bytes = retainedBytes();
+  if (bytes <= retainBudget_) return;
+  // Freed after the walk: an asset's destructor may come back to the catalog.
+  std::vector<std::shared_ptr<Asset>> going;
+  for (auto it = held_.end(); it != held_.begin() && bytes > retainBudget_;) {
+    --it;
+    if (!it->released()) continue;
+    bytes -= it->bytes;
+    going.push_back(std::move(it->asset));
+    heldIndex_.erase(it->key);
+    it = held_.erase(it);
+  }
 }

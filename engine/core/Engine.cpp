@@ -547,6 +547,8 @@ void Engine::ApplySceneRequests() {
       r.op->isDone = true;
     }
   }
+  // What the unloaded scenes released must fit the catalog's budget.
+  assets_->Trim();
 }
 
 // ---------------------------------------------------------------- app events

@@ -25,6 +25,7 @@ void SettingsDialogManager::ShowDialog() {
 }
 
 void SettingsDialogManager::Awake() {
+  DialogManagerParent::Awake();
   PlayFeedback::SE("Se/DialogOpen");
   if (BackButtonManager* b = BackButtonManager::Instance()) {
     Ref<SettingsDialogManager> self = this;

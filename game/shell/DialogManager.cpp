@@ -29,6 +29,7 @@ void DialogManager::ShowDialogFastest(Action showAction, DialogCategory category
 
 void DialogManager::HideDialog() {
   State& s = state();
+  s.shown = nullptr;
   if (s.callbackList.empty()) {
     s.isShowing = false;
     return;
@@ -47,6 +48,16 @@ bool DialogManager::IsShowing() { return state().isShowing; }
 void DialogManager::ResetAll() {
   RemoveAllCallback();
   state().isShowing = false;
+  state().shown = nullptr;
+}
+
+void DialogManager::DialogAwake(const DialogManagerParent* dialog) {
+  State& s = state();
+  if (s.isShowing && !s.shown) s.shown = dialog;
+}
+
+void DialogManager::DialogGone(const DialogManagerParent* dialog) {
+  if (dialog && state().shown == dialog) HideDialog();
 }
 
 void DialogManager::RemoveAllCallback() { state().callbackList.clear(); }

@@ -4,6 +4,8 @@
 
 #include "game/shell/DialogCategory.h"
 
+class DialogManagerParent;
+
 // Lets one dialog show at a time. A request made while a dialog shows waits
 // in a queue; each HideDialog opens the next one. The state lives for the
 // whole run and survives every scene load.
@@ -31,11 +33,19 @@ class DialogManager {
   // Empties the queue; whether a dialog shows is unchanged.
   static void RemoveAllCallback();
 
+  // A dialog's component as it wakes and goes: the first to wake while a
+  // dialog shows is taken as that dialog. If it goes without HideDialog
+  // (its scene unloaded by a load of Main), the dialog counts as closed, so
+  // the next waiting request opens and later requests do not wait for ever.
+  static void DialogAwake(const DialogManagerParent* dialog);
+  static void DialogGone(const DialogManagerParent* dialog);
+
  private:
   static void Show(Action showAction, DialogCategory category, bool fastest);
   struct State {
     bool isShowing = false;
     std::deque<ShowActionData> callbackList;
+    const DialogManagerParent* shown = nullptr;  // identity only, never used to reach the object
   };
   static State& state();
 };

@@ -21,6 +21,7 @@
 #include "game/shell/DialogManager.h"
 #include "game/shell/TransitionManager.h"
 #include "game/skins/SkinNameTable.h"
+#include "game/skins/SkinPreview.h"
 #include "game/toolkit/ListExtensions.h"
 #include "game/toolkit/NodeExtensions.h"
 #include "game/toolkit/TimedCallExtensions.h"
@@ -114,6 +115,7 @@ std::vector<std::shared_ptr<const AvatarData>> SkinListDialogManager::GetSortedA
 }
 
 void SkinListDialogManager::Awake() {
+  DialogManagerParent::Awake();
   GameData& record = GameDataManager::GameData();
   std::shared_ptr<const AvatarData> chosen;
   if (SpreadsheetDataManager* sheets = SpreadsheetDataManager::Instance())
@@ -202,6 +204,7 @@ void SkinListDialogManager::SelectAvatar(const AvatarData& skinData) {
   if (Cat* old = skin_.Get()) Object::DestroyImmediate(old->gameObject());
   skin_ = ChangeAvatar(skinData);
   ShowStill(skin_.Get());
+  if (SkinPreview* p = GetComponent<SkinPreview>()) p->Redraw();
   PlayFeedback::Voice("Voice/MeowSkin");
 }
 

@@ -20,8 +20,14 @@ class SkinPreview : public Behaviour {
   Vector2 size{512.0f, 512.0f};
 
   RenderTexture* target() const { return target_.get(); }
+  // The camera draws only after a change (the preview stands still): in
+  // this frame and the next, so that what the next frame's Start passes do
+  // to objects made now is drawn too.
+  void Redraw();
+  bool drawing() const;
 
   void Awake() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
   template <class F>
@@ -33,4 +39,5 @@ class SkinPreview : public Behaviour {
 
  private:
   std::shared_ptr<RenderTexture> target_;
+  long long redrawUntil_ = 0;  // frame count
 };

@@ -2,6 +2,7 @@
 // runs its frames without a heap allocation once warmed up.
 #include <vector>
 
+#include "engine/platform/Reachability.h"
 #include "game/data/GameData.h"
 #include "game/skins/SkinListDialogManager.h"
 #include "tests/game/GameFixture.h"
@@ -10,6 +11,11 @@
 namespace {
 class IdleFrameAllocationTest : public GameFixture {
  protected:
+  // The time check asks a time server in attempts that begin on the real
+  // clock (the first two 3 s apart), each with a new worker: by chance inside
+  // or outside a counted window. Offline it makes none; nothing drawn changes.
+  IdleFrameAllocationTest() { Reachability::SetOverride(false); }
+  ~IdleFrameAllocationTest() override { Reachability::SetOverride(std::nullopt); }
   long long AllocationsOver(int frames) {
     const long long before = AllocationCount();
     Frames(frames);

@@ -1,16 +1,27 @@
 #include <string>
 #include <vector>
 
+#include <map>
+
 #include "engine/core/SceneManager.h"
 #include "engine/anim/Animator.h"
 #include "engine/input/KeyCode.h"
+#include "engine/assets/AssetCatalog.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/data/AvatarData.h"
 #include "game/data/GameData.h"
 #include "game/shell/BackButtonManager.h"
 #include "game/shell/DialogManager.h"
 #include "game/skins/PageScrollView.h"
 #include "game/skins/SkinListDialogManager.h"
+#include "game/skins/SkinPreview.h"
+#include "game/shell/TransitionManager.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -66,6 +77,36 @@ class SkinListDialogTest : public GameFixture {
   int SettledPage() {
     WaitFor([&] { return !view()->IsSliding(); }, 120);
     return view()->prevPageIndexLate();
+  }
+  void CloseWithEscape() {
+    PressKey(KeyCode::Escape);
+    ASSERT_TRUE(WaitFor([&] { return dialog() == nullptr; }, 10));
+    Frames(3);
+  }
+  FrameImage Capture() {
+    RenderSystem::Current()->RequestFrameCapture();
+    Frames(1);
+    return RenderSystem::Current()->capturedFrame();
+  }
+  static Rect ScreenRect(const Component* c, float inset = 0.0f) {
+    const Rect r = static_cast<RectTransform*>(c->transform())->worldRect();
+    return Rect(r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset);
+  }
+  // Pixels of r (screen pixels) that differ between two frames.
+  static int Differences(const FrameImage& a, const FrameImage& b, Rect r) {
+    int n = 0;
+    for (int y = static_cast<int>(r.yMin()); y < static_cast<int>(r.yMax()); ++y)
+      for (int x = static_cast<int>(r.xMin()); x < static_cast<int>(r.xMax()); ++x)
+        n += a.at(x, y) != b.at(x, y) ? 1 : 0;
+    return n;
+  }
+  // The texture behind each skin icon in the list, by the icon's address.
+  std::map<std::string, uint64_t> IconTextures() const {
+    std::map<std::string, uint64_t> out;
+    for (Image* i : dialog()->gameObject()->GetComponentsInChildren<Image>())
+      if (const auto& s = i->sprite(); s && s->texture() && s->address().rfind("Textures/SkinIcons/", 0) == 0)
+        out[s->address()] = s->texture()->uid();
+    return out;
   }
 };
 
@@ -213,5 +254,66 @@ TEST_F(SkinListDialogTest, DragAndShortFlickOnTheGridTurnToPage2AndTheCloseButto
   Frames(2);
   EXPECT_FALSE(DialogManager::IsShowing());
   EXPECT_EQ(gm()->gameState(), GameState::Title);
+}
+
+TEST_F(SkinListDialogTest, OpensAgainFromKeptImagesDrawingAsTheFirstTimeAndDrawsThePreviewOnlyAfterAChange) {
+  ASSERT_NO_FATAL_FAILURE(LaunchWith(5, {1, 2, 3}, 2));
+  ASSERT_NO_FATAL_FAILURE(OpenFromTheTitle());
+  Frames(40);  // the opening animation is over
+  SkinPreview* preview = dialog()->GetComponent<SkinPreview>();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_NE(preview->image.Get(), nullptr);
+  EXPECT_FALSE(preview->drawing()) << "the still preview is not drawn again every frame";
+  Transform* card = dialog()->transform()->Find("Card");
+  ASSERT_NE(card, nullptr);
+  // Inside the card's edge: the title shows through only around it.
+  const Rect inCard = ScreenRect(card, 24.0f);
+  const Rect inPreview = ScreenRect(preview->image.Get());
+  const FrameImage first = Capture();
+  ASSERT_EQ(first.width, Screen::width());
+  ASSERT_EQ(first.height, Screen::height());
+  const auto icons = IconTextures();
+  EXPECT_EQ(icons.size(), 12u) << "every skin's icon";
+
+  // The kept preview is what drawing it now gives.
+  preview->Redraw();
+  const FrameImage redrawn = Capture();
+  EXPECT_TRUE(preview->drawing());
+  EXPECT_EQ(Differences(first, redrawn, inCard), 0);
+
+  ASSERT_NO_FATAL_FAILURE(CloseWithEscape());
+  AssetCatalog& assets = host->engine().assets();
+  EXPECT_TRUE(assets.IsRetained("Textures/SkinIcons/Tabby", typeid(Sprite))) << "released with the dialog, kept";
+  EXPECT_GT(assets.retainedBytes(), 0u);
+
+  ASSERT_NO_FATAL_FAILURE(OpenFromTheTitle());
+  Frames(40);
+  EXPECT_EQ(IconTextures(), icons) << "the same textures: nothing decoded again";
+  const FrameImage second = Capture();
+  EXPECT_EQ(Differences(first, second, inCard), 0) << "the reopened dialog draws as the first one";
+
+  // Choosing another skin draws the preview again, then it stops.
+  preview = dialog()->GetComponent<SkinPreview>();
+  TapAt(Centre(Cell(1)));
+  const FrameImage chosen = Capture();
+  EXPECT_GT(Differences(second, chosen, inPreview), 500) << "Tabby is drawn in Ginger's place";
+  Frames(3);
+  EXPECT_FALSE(preview->drawing());
+  EXPECT_EQ(Differences(chosen, Capture(), inPreview), 0);
+}
+
+TEST_F(SkinListDialogTest, ReloadingMainWithTheDialogOpenLeavesNoDialogShowing) {
+  ASSERT_NO_FATAL_FAILURE(LaunchWith(5, {1, 2, 3}, 2));
+  ASSERT_NO_FATAL_FAILURE(OpenFromTheTitle());
+  GameManager* before = gm();
+  TransitionManager::Instance()->LoadScene(GameScenes::Main);  // as retry and next stage do
+  ASSERT_TRUE(WaitFor([&] { return gm() && gm() != before && gm()->gameState() == GameState::Title; }, 60));
+  EXPECT_EQ(dialog(), nullptr);
+  EXPECT_EQ(SceneManager::GetSceneByName("SkinListDialog"), nullptr);
+  EXPECT_FALSE(DialogManager::IsShowing()) << "the dialog went with its scene";
+  // Before, the next request waited for ever behind the gone dialog.
+  ASSERT_NO_FATAL_FAILURE(OpenFromTheTitle());
+  ASSERT_NO_FATAL_FAILURE(CloseWithEscape());
+  EXPECT_FALSE(DialogManager::IsShowing());
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "tests/render/RenderFixture.h"
+#include "tests/support/TestContent.h"
 
 namespace {
 const Color32 kRed(255, 0, 0), kBlue(0, 0, 255), kGreen(0, 255, 0);
@@ -166,3 +167,51 @@ TEST_F(RenderTest, ContentAssetsLoadByAddress) {
   engine_.reset();
   std::filesystem::remove_all(root);
 }
+
+namespace {
+// Content with three 64 x 64 images (16 KiB decoded each) and an engine
+// loading from it.
+class RetainedImagesTest : public ::testing::Test {
+ protected:
+  RetainedImagesTest() {
+    const Color32 colours[] = {kRed, kGreen, kBlue};
+    const char* names[] = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i) {
+      std::vector<Color32> px(64 * 64, colours[i]);
+      std::filesystem::create_directories(content.root() / "Textures");
+      EXPECT_TRUE(WritePNG(content.root() / "Textures" / (std::string(names[i]) + ".png"), 64, 64, px));
+    }
+    engine = std::make_unique<Engine>(EngineOptions{content.root(), nullptr});
+    RegisterRenderAssetTypes(engine->assets());
+  }
+  AssetCatalog& cat() { return engine->assets(); }
+  uint64_t SpriteTexture(const char* name) {
+    auto s = cat().Load<Sprite>(std::string("Textures/") + name);
+    return s && s->texture() ? s->texture()->uid() : 0;
+  }
+  TestContent content;
+  std::unique_ptr<Engine> engine;
+};
+
+TEST_F(RetainedImagesTest, AnImageLoadedAgainIsNotDecodedAgainUntilReleasedOnesPassTheBudget) {
+  cat().SetRetainBudget(40 << 10);  // two images and a half
+  const uint64_t a = SpriteTexture("a");
+  ASSERT_NE(a, 0u);
+  EXPECT_EQ(SpriteTexture("a"), a) << "the same decoded texture: no second decode";
+  EXPECT_EQ(cat().retainedBytes(), 64u * 64u * 4u);
+  auto tex = cat().Load<Texture2D>("Textures/a");
+  ASSERT_TRUE(tex);
+  EXPECT_EQ(tex->GetPixel32(5, 5), kRed);
+  const uint64_t texA = tex->uid();
+  tex.reset();
+  EXPECT_EQ(cat().Load<Texture2D>("Textures/a")->uid(), texA) << "each type keeps its own";
+
+  auto inUse = cat().Load<Sprite>("Textures/b");
+  const uint64_t b = inUse->texture()->uid();
+  const uint64_t c = SpriteTexture("c");
+  cat().SetRetainBudget(0);
+  EXPECT_NE(SpriteTexture("a"), a) << "released and past the budget: decoded again";
+  EXPECT_NE(SpriteTexture("c"), c);
+  EXPECT_EQ(SpriteTexture("b"), b) << "a texture in use is never let go";
+}
+}  // namespace

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "game/shell/DialogManagerParent.h"
+
 namespace {
 class DialogManagerTest : public ::testing::Test {
  protected:
@@ -80,5 +84,53 @@ TEST_F(DialogManagerTest, RemoveAllKeepsTheShowingFlagAndResetAllClearsIt) {
   EXPECT_EQ(opened.size(), 1u) << "a reset opens nothing";
   DialogManager::HideDialog();
   EXPECT_EQ(opened.size(), 1u) << "C went with the reset";
+}
+
+class TestDialog : public DialogManagerParent {};
+
+// A dialog object that goes away without its close (its scene unloaded by a
+// load of Main) no longer holds the queue: before, every later request waited.
+TEST_F(DialogManagerTest, ADialogThatGoesWithoutClosingCountsAsClosedButOnlyOnce) {
+  Engine engine;
+  auto wake = [] { return GameObject::Create("Dialog")->AddComponent<TestDialog>(); };
+  auto gone = [](TestDialog* d) { Object::DestroyImmediate(d->gameObject()); };
+
+  // Nothing waits: nothing shows after it goes, and the next request opens at once.
+  DialogManager::ShowDialog(Opens("A"), DialogCategory::Other);
+  gone(wake());
+  EXPECT_FALSE(DialogManager::IsShowing());
+  DialogManager::ShowDialog(Opens("B"), DialogCategory::Other);
+  EXPECT_EQ(opened, (std::vector<std::string>{"A", "B"}));
+
+  // A request waits: it opens when the showing dialog goes.
+  TestDialog* b = wake();
+  DialogManager::ShowDialog(Opens("C"), DialogCategory::Other);
+  gone(b);
+  EXPECT_EQ(opened, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_TRUE(DialogManager::IsShowing());
+
+  // Closed the usual way first: going afterwards opens nothing more.
+  TestDialog* c = wake();
+  DialogManager::ShowDialog(Opens("D"), DialogCategory::Other);
+  DialogManager::ShowDialog(Opens("E"), DialogCategory::Other);
+  DialogManager::HideDialog();
+  EXPECT_EQ(opened.back(), "D");
+  gone(c);
+  EXPECT_EQ(opened.back(), "D") << "E still waits for D";
+
+  // Only the first dialog to wake while one shows is that dialog; one woken
+  // while nothing shows is none.
+  TestDialog* d = wake();
+  TestDialog* other = wake();
+  gone(other);
+  EXPECT_EQ(opened.back(), "D");
+  gone(d);
+  EXPECT_EQ(opened.back(), "E");
+  DialogManager::HideDialog();
+  EXPECT_FALSE(DialogManager::IsShowing());
+  TestDialog* stray = wake();
+  DialogManager::ShowDialog(Opens("F"), DialogCategory::Other);
+  gone(stray);
+  EXPECT_TRUE(DialogManager::IsShowing()) << "F shows; the stray one was never it";
 }
 }  // namespace
