@@ -124,6 +124,7 @@ void SkinListDialogManager::Awake() {
   if (chosen) {
     skin_ = ChangeAvatar(*chosen);
     ShowStill(skin_.Get());
+    if (SkinPreview* p = GetComponent<SkinPreview>()) p->Show(chosen->AvatarPrefabPath());
   }
   InstantiateNodes();
   PlayFeedback::SE("Se/DialogOpen");
@@ -204,7 +205,7 @@ void SkinListDialogManager::SelectAvatar(const AvatarData& skinData) {
   if (Cat* old = skin_.Get()) Object::DestroyImmediate(old->gameObject());
   skin_ = ChangeAvatar(skinData);
   ShowStill(skin_.Get());
-  if (SkinPreview* p = GetComponent<SkinPreview>()) p->Redraw();
+  if (SkinPreview* p = GetComponent<SkinPreview>()) p->Show(skinData.AvatarPrefabPath());
   PlayFeedback::Voice("Voice/MeowSkin");
 }
 

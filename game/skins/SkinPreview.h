@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -9,10 +10,15 @@
 
 class RenderTexture;
 
-// Shows what a camera sees in a UI image: at creation it makes a render
-// target of `size` pixels, points the camera at it and the image at the
-// target. The skin list uses it to draw the vehicle preview above its card,
-// which a world-space vehicle could not be, since canvases draw after cameras.
+// Shows what a camera sees in a UI image: it makes a render target of `size`
+// pixels, points the camera at it and the image at the target. The skin list
+// uses it to draw the vehicle preview above its card, which a world-space
+// vehicle could not be, since canvases draw after cameras.
+//
+// The preview stands still, so the camera draws only after a change and the
+// target keeps the image in between. The last finished image is also kept for
+// the run under the key it was shown with (the skin), so a preview shown again
+// with that key (the dialog opened again) draws nothing.
 class SkinPreview : public Behaviour {
  public:
   Ref<Camera> previewCamera;
@@ -20,10 +26,12 @@ class SkinPreview : public Behaviour {
   Vector2 size{512.0f, 512.0f};
 
   RenderTexture* target() const { return target_.get(); }
-  // The camera draws only after a change (the preview stands still): in
-  // this frame and the next, so that what the next frame's Start passes do
-  // to objects made now is drawn too.
+  // Draws in this frame and the next, so that what the next frame's Start
+  // pass does to objects made now is drawn too.
   void Redraw();
+  // What the camera sees is `key`'s: the kept image if it is key's, else a
+  // new target drawn as above.
+  void Show(const std::string& key);
   bool drawing() const;
 
   void Awake() override;
@@ -38,6 +46,11 @@ class SkinPreview : public Behaviour {
   }
 
  private:
+  void UseTarget(std::shared_ptr<RenderTexture> target);
+  void NewTarget();
+
   std::shared_ptr<RenderTexture> target_;
-  long long redrawUntil_ = 0;  // frame count
+  std::string key_;
+  long long redrawUntil_ = -1;  // frame count
+  bool drew_ = false;           // the camera drew since the last change
 };

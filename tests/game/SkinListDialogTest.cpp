@@ -8,6 +8,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/assets/AssetCatalog.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -299,6 +300,26 @@ TEST_F(SkinListDialogTest, OpensAgainFromKeptImagesDrawingAsTheFirstTimeAndDraws
   EXPECT_GT(Differences(second, chosen, inPreview), 500) << "Tabby is drawn in Ginger's place";
   Frames(3);
   EXPECT_FALSE(preview->drawing());
+  EXPECT_EQ(Differences(chosen, Capture(), inPreview), 0);
+
+  // Opened again on Tabby: its kept image, not drawn again.
+  const RenderTexture* tabby = preview->target();
+  ASSERT_NO_FATAL_FAILURE(CloseWithEscape());
+  TapAt(Centre(gm()->skinListButton.Get()));
+  ASSERT_TRUE(WaitFor([&] { return dialog() != nullptr; }, 10));
+  preview = dialog()->GetComponent<SkinPreview>();
+  for (int i = 0; i < 40; ++i) {
+    Frames(1);
+    ASSERT_FALSE(preview->drawing()) << "frame " << i;
+  }
+  EXPECT_EQ(preview->target(), tabby);
+  EXPECT_EQ(Differences(chosen, Capture(), inPreview), 0);
+
+  // A new run has a new GL context, whose targets start empty: drawn again.
+  GameDataManager::SaveGameData();
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(OpenFromTheTitle());
+  Frames(40);
   EXPECT_EQ(Differences(chosen, Capture(), inPreview), 0);
 }
 
