@@ -29,9 +29,11 @@ void SettingsDialogManager::Awake() {
   PlayFeedback::SE("Se/DialogOpen");
   if (BackButtonManager* b = BackButtonManager::Instance()) {
     Ref<SettingsDialogManager> self = this;
-    b->SetAction([self] {
-      if (self) self->Hide();
-    });
+    b->SetAction(
+        [self] {
+          if (self) self->Hide();
+        },
+        static_cast<const DialogManagerParent*>(this));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "game/shell/BackButtonManager.h"
 
 #include <utility>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "game/toolkit/ActionExtensions.h"
@@ -9,13 +10,22 @@ void BackButtonManager::SetGenericAction(Action action) {
   genericBackAction_ = action ? std::move(action) : ActionExtensions::EmptyAction();
 }
 
-void BackButtonManager::SetAction(Action action) {
-  backActionStack_.push_back([action = std::move(action)](bool) {
-    if (action) action();
-  });
+void BackButtonManager::SetAction(Action action, const void* owner) {
+  SetAction(
+      [action = std::move(action)](bool) {
+        if (action) action();
+      },
+      owner);
 }
 
-void BackButtonManager::SetAction(BackAction action) { backActionStack_.push_back(std::move(action)); }
+void BackButtonManager::SetAction(BackAction action, const void* owner) {
+  backActionStack_.push_back({std::move(action), owner});
+}
+
+void BackButtonManager::DestroyActionsOf(const void* owner) {
+  if (!owner) return;
+  std::erase_if(backActionStack_, [owner](const Entry& e) { return e.owner == owner; });
+}
 
 void BackButtonManager::DestroyOneAction() {
   if (!backActionStack_.empty()) backActionStack_.pop_back();
@@ -24,7 +34,7 @@ void BackButtonManager::DestroyOneAction() {
 void BackButtonManager::PopAction(bool isPressedBackButton) {
   if (backActionStack_.empty()) return;
   // Popped before the call, so an action that pushes another leaves it on top.
-  BackAction action = std::move(backActionStack_.back());
+  BackAction action = std::move(backActionStack_.back().action);
   backActionStack_.pop_back();
   // A failing back action is dropped; its dialog stays open and the frame goes on.
   try {

@@ -20,12 +20,16 @@ class BackButtonManager : public SingletonBehaviour<BackButtonManager> {
   void SetDisable() { isEnable_ = false; }
   bool isEnable() const { return isEnable_; }
   void SetGenericAction(Action action);
-  void SetAction(Action action);
-  void SetAction(BackAction action);
+  // owner (identity only, never reached through) lets DestroyActionsOf
+  // drop the action when its owner goes without closing.
+  void SetAction(Action action, const void* owner = nullptr);
+  void SetAction(BackAction action, const void* owner = nullptr);
   void PopAction() { PopAction(false); }
   // Drops the top action without running it.
   void DestroyOneAction();
   void DestroyAllAction() { backActionStack_.clear(); }
+  // Drops every action of this owner, keeping the others in order.
+  void DestroyActionsOf(const void* owner);
   size_t actionCount() const { return backActionStack_.size(); }
 
   void Update() override;
@@ -33,7 +37,11 @@ class BackButtonManager : public SingletonBehaviour<BackButtonManager> {
  private:
   void PopAction(bool isPressedBackButton);
 
-  std::vector<BackAction> backActionStack_;
+  struct Entry {
+    BackAction action;
+    const void* owner = nullptr;
+  };
+  std::vector<Entry> backActionStack_;
   bool isEnable_ = true;
   Action genericBackAction_ = ActionExtensions::EmptyAction();
 };

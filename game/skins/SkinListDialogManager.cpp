@@ -130,9 +130,11 @@ void SkinListDialogManager::Awake() {
   PlayFeedback::SE("Se/DialogOpen");
   if (BackButtonManager* b = BackButtonManager::Instance()) {
     Ref<SkinListDialogManager> self = this;
-    b->SetAction([self] {
-      if (self) self->Hide();
-    });
+    b->SetAction(
+        [self] {
+          if (self) self->Hide();
+        },
+        static_cast<const DialogManagerParent*>(this));
   }
 }
 

@@ -325,13 +325,18 @@ TEST_F(SkinListDialogTest, OpensAgainFromKeptImagesDrawingAsTheFirstTimeAndDraws
 
 TEST_F(SkinListDialogTest, ReloadingMainWithTheDialogOpenLeavesNoDialogShowing) {
   ASSERT_NO_FATAL_FAILURE(LaunchWith(5, {1, 2, 3}, 2));
+  BackButtonManager* back = BackButtonManager::Instance();
+  ASSERT_NE(back, nullptr);
+  const size_t backActions = back->actionCount();
   ASSERT_NO_FATAL_FAILURE(OpenFromTheTitle());
+  EXPECT_EQ(back->actionCount(), backActions + 1);
   GameManager* before = gm();
   TransitionManager::Instance()->LoadScene(GameScenes::Main);  // as retry and next stage do
   ASSERT_TRUE(WaitFor([&] { return gm() && gm() != before && gm()->gameState() == GameState::Title; }, 60));
   EXPECT_EQ(dialog(), nullptr);
   EXPECT_EQ(SceneManager::GetSceneByName("SkinListDialog"), nullptr);
   EXPECT_FALSE(DialogManager::IsShowing()) << "the dialog went with its scene";
+  EXPECT_EQ(back->actionCount(), backActions) << "and so did its back action";
   // Before, the next request waited for ever behind the gone dialog.
   ASSERT_NO_FATAL_FAILURE(OpenFromTheTitle());
   ASSERT_NO_FATAL_FAILURE(CloseWithEscape());

@@ -85,6 +85,20 @@ TEST_F(BackButtonManagerTest, ActionPushedByARunningActionIsLeftOnTop) {
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "pushed"}));
 }
 
+TEST_F(BackButtonManagerTest, AnOwnersActionsGoWithItAndTheOthersKeepTheirOrder) {
+  int dialog = 0, other = 0;
+  manager->SetAction([this] { calls.push_back("bottom"); });
+  manager->SetAction([this] { calls.push_back("dialog 1"); }, &dialog);
+  manager->SetAction([this] { calls.push_back("other"); }, &other);
+  manager->SetAction([this] { calls.push_back("dialog 2"); }, &dialog);
+  manager->DestroyActionsOf(&dialog);
+  manager->DestroyActionsOf(nullptr);  // unowned actions are never taken for someone's
+  ASSERT_EQ(manager->actionCount(), 2u);
+  PressBack();
+  PressBack();
+  EXPECT_EQ(calls, (std::vector<std::string>{"other", "bottom"}));
+}
+
 TEST_F(BackButtonManagerTest, FailingActionIsDroppedAndPopsOnEmptyAreHarmless) {
   manager->SetAction([this] { calls.push_back("below"); });
   manager->SetAction([]() { throw std::runtime_error("closing failed"); });
