@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -180,6 +181,14 @@ BENCHMARK_CAPTURE(BM_PeakMemory, title_540x960, "title")->Unit(benchmark::kSecon
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+// CPU time in ms: this thread's, and the whole process's (the rasteriser's
+// threads too), which the machine's load changes far less than wall time.
+double CpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 // Clears and swaps, keeping one frame in flight the way the game's renderer does.
 std::vector<double> BareFrames(Window& window, int frames) {
   std::vector<double> times;
@@ -217,15 +226,19 @@ void BM_ReplayFrameTime(benchmark::State& state) {
     state.SkipWithError("no recorded solution for the stage");
     return;
   }
-  std::vector<double> frames, bare;
+  std::vector<double> frames, bare, mainCpu;
   int drawCalls = 0, atlasUploads = 0, atlasResets = 0;
+  double processCpu = 0;
   for (auto _ : state) {
     Run run(1080, 1920, script, stage);
     for (int frame = 1; frame < 300; ++frame) run.host->RunFrame();
+    const double process0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
     for (int frame = 300; frame <= 900; ++frame) {
       const auto start = Clock::now();
+      const double cpu0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
       run.host->RunFrame();
       frames.push_back(Ms(Clock::now() - start));
+      mainCpu.push_back(CpuMs(CLOCK_THREAD_CPUTIME_ID) - cpu0);
       const RenderStats& rs = run.host->engine().GetSystem<RenderSystem>()->lastFrameStats();
       drawCalls = std::max(drawCalls, rs.drawCalls);
       atlasUploads += rs.atlasUploads;
@@ -233,6 +246,7 @@ void BM_ReplayFrameTime(benchmark::State& state) {
     }
     RenderSystem& render = *run.host->engine().GetSystem<RenderSystem>();
     render.WaitForPreviousFrame();
+    processCpu = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - process0) / static_cast<double>(frames.size());
     bare = BareFrames(render.window(), 601);
     state.SetIterationTime(std::accumulate(frames.begin(), frames.end(), 0.0) / 1000.0);
   }
@@ -242,6 +256,9 @@ void BM_ReplayFrameTime(benchmark::State& state) {
   state.counters["bare_median_ms"] = bareMedian;
   state.counters["ratio_to_bare"] = bareMedian > 0 ? median / bareMedian : 0.0;
   state.counters["max_draw_calls"] = drawCalls;
+  state.counters["main_cpu_median_ms"] = Median(mainCpu);
+  // All threads' CPU a measured frame, on average: mostly the rasteriser's.
+  state.counters["process_cpu_ms"] = processCpu;
   // Images copied into the atlas over the measured frames (a steady frame copies none).
   state.counters["atlas_uploads"] = atlasUploads;
   state.counters["atlas_resets"] = atlasResets;

@@ -25,6 +25,10 @@ in highp vec2 v_UV;
 in lowp vec4 v_Color;
 out vec4 o_Color;
 void main() {
+#ifdef PLAIN_COLOR
+  o_Color = v_Color;  // drawn on the white texture: the same value without the read
+#else
   o_Color = texture(_MainTex, v_UV) * v_Color;
+#endif
 }
 #endif

@@ -1,5 +1,6 @@
 #include "engine/render/Batch2D.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -26,6 +27,8 @@ void Batch2D::ReleaseDevice() {
   vertices_.clear();
   indices_.clear();
   opaqueIndices_.clear();
+  opaquePlainIndices_.clear();
+  runs_.clear();
   texture_ = nullptr;
   material_ = nullptr;
   atlas_.Clear();
@@ -34,6 +37,9 @@ void Batch2D::ReleaseDevice() {
 void Batch2D::SetDefaultShader(std::shared_ptr<Shader> shader) {
   Flush();
   defaultShader_ = std::move(shader);
+  plainShader_ = defaultShader_
+                     ? std::make_shared<Shader>(defaultShader_->name(), "#define PLAIN_COLOR 1\n" + defaultShader_->source())
+                     : nullptr;
 }
 
 Matrix4x4 Batch2D::PixelProjection(float width, float height) {
@@ -74,6 +80,10 @@ bool InUnit(float v) { return v >= -1e-6f && v <= 1.0f + 1e-6f; }
 Vector2 Remap(const Rect& r, float u, float v) { return {r.x + u * r.width, r.y + v * r.height}; }
 // Depth steps: 2^19 a frame, each 16 steps of a 24-bit buffer apart.
 constexpr uint32_t DepthSteps = 1u << 19;
+// Plain-colour calls covering at least this share of the view skip the
+// texture read (at 1080 x 1920 some 32,000 pixels); smaller ones stay with
+// the textured draw, so they cost no draw of their own.
+constexpr float PlainCallShare = 1.0f / 64.0f;
 }  // namespace
 
 // Wholly beyond one side of the view (clip space, with a small margin
@@ -135,8 +145,27 @@ bool Batch2D::OpaqueTexture(Texture* texture) {
   return t && t->IsOpaque();
 }
 
+// The share of the view a call's triangles cover (overlaps counted twice);
+// all of it under a perspective projection, where it is not worth working out.
+float Batch2D::ViewShare(std::span<const Vertex2D> v, std::span<const uint32_t> idx) const {
+  const Matrix4x4& m = viewProj_;
+  if (m.at(3, 0) != 0.0f || m.at(3, 1) != 0.0f || m.at(3, 2) != 0.0f) return 1.0f;
+  double twice = 0.0;
+  for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+    const Vector3 &a = v[idx[i]].position, &b = v[idx[i + 1]].position, &c = v[idx[i + 2]].position;
+    twice += std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x));
+  }
+  // Clip space spans 2 x 2 over the view.
+  const double scale = std::fabs(m.at(0, 0) * m.at(1, 1) - m.at(0, 1) * m.at(1, 0)) / std::fabs(m.at(3, 3));
+  return static_cast<float>(twice * 0.5 * scale / 4.0);
+}
+
 void Batch2D::Append(std::span<const Vertex2D> v, std::span<const uint32_t> idx, const Rect& map, bool opaque,
-                     float depth) {
+                     bool plain, float depth) {
+  plain = plain && plainEnabled_ && !material_;
+  // A small plain call joins whichever draw is there (the bytes are the same
+  // either way), so only large ones can add a draw.
+  const bool large = plain && ViewShare(v, idx) >= PlainCallShare;
   const uint32_t base = static_cast<uint32_t>(vertices_.size());
   for (const auto& x : v) {
     Vector2 t = Remap(map, x.uv.x, x.uv.y);
@@ -150,10 +179,15 @@ void Batch2D::Append(std::span<const Vertex2D> v, std::span<const uint32_t> idx,
   for (size_t i = 0; i + 2 < idx.size(); i += 3) {
     const uint32_t a = idx[i], b = idx[i + 1], c = idx[i + 2];
     if (!(split && v[a].color.a == 255 && v[b].color.a == 255 && v[c].color.a == 255)) callSeeThrough_ = true;
-    auto& out = split && !callSeeThrough_ ? opaqueIndices_ : indices_;
-    out.push_back(base + a);
-    out.push_back(base + b);
-    out.push_back(base + c);
+    if (split && !callSeeThrough_) {
+      auto& out = large || (plain && !opaquePlainIndices_.empty()) ? opaquePlainIndices_ : opaqueIndices_;
+      out.insert(out.end(), {base + a, base + b, base + c});
+      continue;
+    }
+    const bool plainRun = large || (plain && !runs_.empty() && runs_.back().fill == Fill::Plain);
+    const Fill fill = plainRun ? Fill::Plain : Fill::Textured;
+    if (runs_.empty() || runs_.back().fill != fill) runs_.push_back({indices_.size(), fill});
+    indices_.insert(indices_.end(), {base + a, base + b, base + c});
   }
 }
 
@@ -170,7 +204,7 @@ void Batch2D::DrawQuad(const Vector3 (&c)[4], const Rect& uv, Color32 color, Tex
   Vertex2D v[4];
   for (int i = 0; i < 4; ++i) v[i] = {c[i], uvs[i], color};
   static constexpr uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
-  Append(v, quad, map, OpaqueTexture(texture), depth);
+  Append(v, quad, map, OpaqueTexture(texture), !texture || texture == Texture2D::whiteTexture().get(), depth);
 }
 
 void Batch2D::DrawRect(const Rect& r, const Rect& uv, Color32 color, Texture* texture, Material* material) {
@@ -214,7 +248,7 @@ void Batch2D::DrawTriangles(std::span<const Vertex2D> v, std::span<const uint32_
   }
   const float depth = BeginCall(e);
   const Rect map = Prepare(texture, material, v.size(), unit);
-  Append(v, idx, map, OpaqueTexture(texture), depth);
+  Append(v, idx, map, OpaqueTexture(texture), !texture || texture == Texture2D::whiteTexture().get(), depth);
 }
 
 bool Batch2D::EnsureBuffers() {
@@ -245,11 +279,26 @@ bool Batch2D::EnsureBuffers() {
   return true;
 }
 
+void Batch2D::ClearQueued() {
+  vertices_.clear();
+  indices_.clear();
+  opaqueIndices_.clear();
+  opaquePlainIndices_.clear();
+  runs_.clear();
+}
+
+void Batch2D::SetUniforms(Shader* shader, bool ordered) {
+  if (int loc = shader->UniformLocation("_ViewProj"); loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, viewProj_.data());
+  // Batched vertices are in world space already; a mesh shader drawing them needs no model matrix.
+  if (int loc = shader->UniformLocation("_Model"); loc >= 0)
+    glUniformMatrix4fv(loc, 1, GL_FALSE, Matrix4x4::identity().data());
+  if (int loc = shader->UniformLocation("_PainterDepth"); loc >= 0) glUniform1f(loc, ordered ? 1.0f : 0.0f);
+  if (int loc = shader->UniformLocation("_MainTex"); loc >= 0) glUniform1i(loc, 0);
+}
+
 void Batch2D::Flush() {
-  if ((indices_.empty() && opaqueIndices_.empty()) || !GraphicsDevice::available()) {
-    vertices_.clear();
-    indices_.clear();
-    opaqueIndices_.clear();
+  if ((indices_.empty() && opaqueIndices_.empty() && opaquePlainIndices_.empty()) || !GraphicsDevice::available()) {
+    ClearQueued();
     return;
   }
   Shader* shader = material_ ? material_->shader().get() : defaultShader_.get();
@@ -257,74 +306,92 @@ void Batch2D::Flush() {
   if (material_) {
     ok = material_->Apply(1);  // unit 0 is the batch's texture
   } else if (shader) {
-    ok = shader->Use();
+    ok = shader->isSupported();
   } else if (!reportedMissingShader_) {
     reportedMissingShader_ = true;
     Log::Error("Batch2D: no default shader (Shaders/Sprite) to draw with");
   }
-  if (ok) {
-    if (int loc = shader->UniformLocation("_ViewProj"); loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, viewProj_.data());
-    // Batched vertices are in world space already; a mesh shader drawing them needs no model matrix.
-    if (int loc = shader->UniformLocation("_Model"); loc >= 0)
-      glUniformMatrix4fv(loc, 1, GL_FALSE, Matrix4x4::identity().data());
-    const int depthLoc = shader->UniformLocation("_PainterDepth");
-    const bool ordered = depthOrdering_ && !batchPainter_ && !material_ && depthLoc >= 0;
-    if (depthLoc >= 0) glUniform1f(depthLoc, ordered ? 1.0f : 0.0f);
-    texture_->Bind(0);
-    if (int loc = shader->UniformLocation("_MainTex"); loc >= 0) glUniform1i(loc, 0);
-    if (clip_) {
-      glEnable(GL_SCISSOR_TEST);
-      const int x0 = static_cast<int>(std::floor(clip_->x)), y0 = static_cast<int>(std::floor(clip_->y));
-      const int x1 = static_cast<int>(std::ceil(clip_->xMax())), y1 = static_cast<int>(std::ceil(clip_->yMax()));
-      glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-    } else {
-      glDisable(GL_SCISSOR_TEST);
-    }
-    EnsureBuffers();
-    // One index upload: the opaque triangles nearest first, then the rest in order.
-    uploadIndices_.clear();
-    uploadIndices_.reserve(opaqueIndices_.size() + indices_.size());
-    for (size_t t = opaqueIndices_.size(); t >= 3; t -= 3)
-      uploadIndices_.insert(uploadIndices_.end(), opaqueIndices_.begin() + static_cast<std::ptrdiff_t>(t - 3),
-                            opaqueIndices_.begin() + static_cast<std::ptrdiff_t>(t));
-    uploadIndices_.insert(uploadIndices_.end(), indices_.begin(), indices_.end());
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GpuVertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploadIndices_.size() * sizeof(uint32_t)),
-                 uploadIndices_.data(), GL_STREAM_DRAW);
-    const size_t opaqueCount = opaqueIndices_.size();
-    if (opaqueCount > 0) {
-      glEnable(GL_DEPTH_TEST);
-      glDepthFunc(GL_LESS);
-      glDepthMask(GL_TRUE);
-      glDisable(GL_BLEND);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(opaqueCount), GL_UNSIGNED_INT, nullptr);
-      GraphicsDevice::CountDraw(static_cast<int>(opaqueCount / 3));
-      GraphicsDevice::stats().opaqueTriangles += static_cast<int>(opaqueCount / 3);
-    }
-    if (!indices_.empty()) {
-      if (ordered) {
-        // Equal passes: a call's soft edges blend over its own opaque inside.
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-      } else {
-        glDisable(GL_DEPTH_TEST);
-      }
-      glDepthMask(GL_FALSE);
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices_.size()), GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(opaqueCount * sizeof(uint32_t)));
-      GraphicsDevice::CountDraw(static_cast<int>(indices_.size() / 3));
-    }
-    ++GraphicsDevice::stats().batches;
-    glBindVertexArray(0);
+  if (!ok) {
+    ClearQueued();
+    return;
+  }
+  const bool ordered = depthOrdering_ && !batchPainter_ && !material_ && shader->UniformLocation("_PainterDepth") >= 0;
+  // Plain-colour triangles use the shader without the texture read when it
+  // builds; otherwise the textured one, which samples the white texture.
+  Shader* plain = !material_ && plainShader_ && plainShader_->isSupported() ? plainShader_.get() : shader;
+  texture_->Bind(0);
+  if (clip_) {
+    glEnable(GL_SCISSOR_TEST);
+    const int x0 = static_cast<int>(std::floor(clip_->x)), y0 = static_cast<int>(std::floor(clip_->y));
+    const int x1 = static_cast<int>(std::ceil(clip_->xMax())), y1 = static_cast<int>(std::ceil(clip_->yMax()));
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+  } else {
     glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
+  }
+  EnsureBuffers();
+  // One index upload: the opaque triangles nearest first (plain, then
+  // textured), then the rest in order.
+  uploadIndices_.clear();
+  uploadIndices_.reserve(opaquePlainIndices_.size() + opaqueIndices_.size() + indices_.size());
+  for (const auto* list : {&opaquePlainIndices_, &opaqueIndices_})
+    for (size_t t = list->size(); t >= 3; t -= 3)
+      uploadIndices_.insert(uploadIndices_.end(), list->begin() + static_cast<std::ptrdiff_t>(t - 3),
+                            list->begin() + static_cast<std::ptrdiff_t>(t));
+  uploadIndices_.insert(uploadIndices_.end(), indices_.begin(), indices_.end());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GpuVertex)), vertices_.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploadIndices_.size() * sizeof(uint32_t)),
+               uploadIndices_.data(), GL_STREAM_DRAW);
+  Shader* current = nullptr;
+  if (material_) {
+    SetUniforms(shader, ordered);  // Apply put its program in use
+    current = shader;
+  }
+  auto draw = [&](Shader* with, size_t first, size_t count) {
+    if (with != current) {
+      if (!with->Use()) return;
+      SetUniforms(with, ordered);
+      current = with;
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(first * sizeof(uint32_t)));
+    GraphicsDevice::CountDraw(static_cast<int>(count / 3));
+    if (with == plain && plain != shader) GraphicsDevice::stats().plainTriangles += static_cast<int>(count / 3);
+  };
+  size_t offset = 0;
+  if (!opaquePlainIndices_.empty() || !opaqueIndices_.empty()) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    for (const auto& [list, with] : {std::pair{&opaquePlainIndices_, plain}, std::pair{&opaqueIndices_, shader}}) {
+      if (list->empty()) continue;
+      draw(with, offset, list->size());
+      GraphicsDevice::stats().opaqueTriangles += static_cast<int>(list->size() / 3);
+      offset += list->size();
+    }
+  }
+  if (!indices_.empty()) {
+    if (ordered) {
+      // Equal passes: a call's soft edges blend over its own opaque inside.
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (size_t r = 0; r < runs_.size(); ++r) {
+      const size_t first = runs_[r].first, end = r + 1 < runs_.size() ? runs_[r + 1].first : indices_.size();
+      draw(runs_[r].fill == Fill::Textured ? shader : plain, offset + first, end - first);
+    }
   }
-  vertices_.clear();
-  indices_.clear();
-  opaqueIndices_.clear();
+  ++GraphicsDevice::stats().batches;
+  glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  ClearQueued();
 }

@@ -64,6 +64,14 @@ class Batch2D {
   // Draws wholly outside the view are dropped before upload (they would
   // give no pixel); off for comparisons.
   void SetCullingEnabled(bool on) { cullingEnabled_ = on; }
+  // Large plain-colour draws (on the white texture) go through a variant of
+  // the default shader without the texture read: the same bytes, as the
+  // white texel is exactly one, for much less work per pixel on a software
+  // rasteriser. Off for comparisons.
+  void SetPlainColorEnabled(bool on) {
+    Flush();
+    plainEnabled_ = on;
+  }
 
   // Painter's order through the depth buffer, for less fill: every draw
   // call gets a depth nearer than the one before; opaque triangles (opaque
@@ -98,12 +106,16 @@ class Batch2D {
   // starts a new draw if the state changes, and gives the uv remapping.
   Rect Prepare(Texture* texture, Material* material, size_t vertexCount, bool uvInUnitSquare);
   bool EnsureBuffers();
+  void SetUniforms(Shader* shader, bool ordered);
+  void ClearQueued();
   template <class Points>
   Extent Measure(const Points& points) const;
   // Starts a call: its painter depth, and whether this batch can keep it.
   float BeginCall(const Extent& e);
-  void Append(std::span<const Vertex2D> v, std::span<const uint32_t> idx, const Rect& map, bool opaque, float depth);
+  void Append(std::span<const Vertex2D> v, std::span<const uint32_t> idx, const Rect& map, bool opaque, bool plain,
+              float depth);
   static bool OpaqueTexture(Texture* texture);
+  float ViewShare(std::span<const Vertex2D> v, std::span<const uint32_t> idx) const;
   void Skip(Texture* texture, Material* material, bool uvInUnitSquare);
 
   std::shared_ptr<Shader> defaultShader_;
@@ -112,6 +124,16 @@ class Batch2D {
   std::vector<GpuVertex> vertices_;
   std::vector<uint32_t> indices_;        // blended triangles, in order
   std::vector<uint32_t> opaqueIndices_;  // opaque ones, in order (drawn reversed)
+  std::vector<uint32_t> opaquePlainIndices_;  // the same of plain colour
+  // Plain-colour triangles (on the white texture) are drawn without the
+  // texture read; the in-order list is drawn in runs of one kind.
+  enum class Fill : uint8_t { Textured, Plain };
+  struct Run {
+    size_t first;  // into indices_
+    Fill fill;
+  };
+  std::vector<Run> runs_;
+  std::shared_ptr<Shader> plainShader_;
   std::vector<uint32_t> uploadIndices_;
   Texture* texture_ = nullptr;
   Material* material_ = nullptr;
@@ -119,6 +141,7 @@ class Batch2D {
   TextureAtlas atlas_;
   bool atlasEnabled_ = true;
   bool cullingEnabled_ = true;
+  bool plainEnabled_ = true;
   bool depthOrdering_ = false, depthAllowed_ = true;
   bool batchPainter_ = false;  // this batch has a draw the near/far planes clip: plain order
   bool callSeeThrough_ = false;  // the current call has queued a see-through triangle

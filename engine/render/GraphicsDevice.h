@@ -11,6 +11,7 @@ struct RenderStats {
   int textureBinds = 0;
   int culled = 0;         // 2D draws skipped as wholly outside the view
   int opaqueTriangles = 0;  // 2D triangles drawn unblended, nearest first
+  int plainTriangles = 0;   // 2D triangles drawn without a texture read
   int atlasUploads = 0;     // images copied into the atlas page
   int atlasResets = 0;      // times the full atlas page was emptied
 };

@@ -68,6 +68,7 @@ class ShapeRenderTest : public RenderTest {
     s->color = Color::red();
     return s;
   }
+  void MakeLayeredScene();
 };
 
 TEST_F(ShapeRenderTest, ConcavePolygonFillsOnlyItsInside) {
@@ -183,12 +184,10 @@ TEST_F(ShapeRenderTest, KeptTrianglesFollowChangesOfTheShapeItsPoseAndItsSource)
   EXPECT_TRUE(Near(after.at(100, 160), kRed));
 }
 
-// Opaque triangles drawn first, nearest first, through the depth buffer give
-// exactly the pixels of plain painter's order: layers of opaque and
-// see-through shapes with outlines, gradients and strokes, sprites with
-// opaque and see-through images, sorting orders out of creation order, and
-// a world-space hook drawing over them.
-TEST_F(ShapeRenderTest, DepthOrderedOpaqueDrawingGivesThePixelsOfPaintersOrder) {
+// Layers of opaque and see-through shapes with outlines, gradients and
+// strokes, sprites with opaque and see-through images, sorting orders out of
+// creation order, and a world-space hook drawing over them.
+void ShapeRenderTest::MakeLayeredScene() {
   Open(160, 120);
   MakeCamera(3, Color(0.1f, 0.2f, 0.3f, 1));
   auto* sky = Make(ShapeKind::RoundedRect);
@@ -234,6 +233,12 @@ TEST_F(ShapeRenderTest, DepthOrderedOpaqueDrawingGivesThePixelsOfPaintersOrder) 
     ctx.batch.DrawRect(Rect(-0.5f, 0.5f, 1.0f, 0.6f), Rect(0, 0, 1, 1), Color32(20, 20, 200, 255), nullptr);
   });
 
+}
+
+// Opaque triangles drawn first, nearest first, through the depth buffer give
+// exactly the pixels of plain painter's order.
+TEST_F(ShapeRenderTest, DepthOrderedOpaqueDrawingGivesThePixelsOfPaintersOrder) {
+  MakeLayeredScene();
   const FrameImage ordered = Frame();
   const RenderStats withOrdering = render_->lastFrameStats();
   render_->batch().SetDepthOrderingAllowed(false);
@@ -248,4 +253,65 @@ TEST_F(ShapeRenderTest, DepthOrderedOpaqueDrawingGivesThePixelsOfPaintersOrder) 
   size_t differing = 0;
   for (size_t i = 0; i < plain.pixels.size(); ++i) differing += !(ordered.pixels[i] == plain.pixels[i]);
   EXPECT_EQ(differing, 0u);
+}
+
+// Large plain-colour draws skip the texture read and give the bytes of the
+// textured draw of the white texture, in depth order and in painter's order.
+TEST_F(ShapeRenderTest, PlainColourDrawsGiveTheBytesOfTexturedOnes) {
+  MakeLayeredScene();
+  // A see-through plain overlay in pixel space over everything.
+  render_->AddCanvasHook(0, [](Batch2D& batch) {
+    batch.DrawRect(Rect(10, 10, 140, 100), Rect(0, 0, 1, 1), Color32(200, 40, 40, 90), nullptr);
+  });
+  struct Case {
+    bool plain, ordered;
+  };
+  const Case cases[] = {{false, true}, {true, true}, {true, false}, {false, false}};
+  FrameImage reference;
+  RenderStats referenceStats;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.plain ? "plain" : "textured") + (c.ordered ? ", depth order" : ", painter's order"));
+    render_->batch().SetPlainColorEnabled(c.plain);
+    render_->batch().SetDepthOrderingAllowed(c.ordered);
+    const FrameImage img = Frame();
+    const RenderStats stats = render_->lastFrameStats();
+    if (c.plain)
+      EXPECT_GT(stats.plainTriangles, 100);  // the sky, the glow, the hill and the overlay at least
+    else
+      EXPECT_EQ(stats.plainTriangles, 0);
+    if (reference.pixels.empty()) {
+      reference = img;
+      referenceStats = stats;
+      continue;
+    }
+    EXPECT_EQ(stats.triangles, referenceStats.triangles);
+    ASSERT_EQ(img.pixels.size(), reference.pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < img.pixels.size(); ++i) differing += !(img.pixels[i] == reference.pixels[i]);
+    EXPECT_EQ(differing, 0u);
+  }
+}
+
+// Small plain-colour draws between textured ones stay in the textured draw.
+TEST_F(ShapeRenderTest, SmallPlainColourDrawsAddNoDrawCall) {
+  Open(160, 120);
+  MakeCamera(3, Color::blue());
+  auto texture = std::make_shared<Texture2D>(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) texture->SetPixel(x, y, (x + y) % 2 ? Color(0, 1, 0, 1) : Color(1, 0, 1, 0.4f));
+  render_->AddCameraHook(0, [&texture](RenderContext& ctx) {
+    for (int i = 0; i < 10; ++i) {
+      const float x = -3.5f + 0.7f * static_cast<float>(i);
+      ctx.batch.DrawRect(Rect(x, -1, 0.5f, 0.5f), Rect(0, 0, 1, 1), Color32(255, 255, 255, 200), texture.get());
+      ctx.batch.DrawRect(Rect(x, 0, 0.3f, 0.3f), Rect(0, 0, 1, 1), Color32(250, 200, 20, 180), nullptr);
+    }
+  });
+  const FrameImage plain = Frame();
+  const int plainDraws = render_->lastFrameStats().drawCalls;
+  EXPECT_EQ(render_->lastFrameStats().plainTriangles, 0);
+  render_->batch().SetPlainColorEnabled(false);
+  const FrameImage textured = Frame();
+  EXPECT_EQ(plainDraws, render_->lastFrameStats().drawCalls);
+  EXPECT_EQ(plainDraws, 1);
+  EXPECT_TRUE(plain.pixels == textured.pixels);
 }
