@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/render/GL.h"
@@ -28,6 +29,7 @@ void Batch2D::ReleaseDevice() {
   indices_.clear();
   opaqueIndices_.clear();
   opaquePlainIndices_.clear();
+  opaqueCalls_.clear();
   runs_.clear();
   texture_ = nullptr;
   material_ = nullptr;
@@ -84,6 +86,16 @@ constexpr uint32_t DepthSteps = 1u << 19;
 // texture read (at 1080 x 1920 some 32,000 pixels); smaller ones stay with
 // the textured draw, so they cost no draw of their own.
 constexpr float PlainCallShare = 1.0f / 64.0f;
+// Opaque calls this large take part in finding what nearer ones cover.
+constexpr float CoverCallShare = 1.0f / 64.0f;
+// Width in pixels of the columns in which covered rows are tracked.
+constexpr int CoverBand = 16;
+// Cutting a call into strips is worth their draws when it leaves out this
+// share of the view.
+constexpr float MinCutShare = 1.0f / 32.0f;
+// At most this many strips (draws) a call.
+constexpr int MaxStrips = 6;
+constexpr size_t NoStrip = static_cast<size_t>(-1);
 }  // namespace
 
 // Wholly beyond one side of the view (clip space, with a small margin
@@ -132,7 +144,8 @@ float Batch2D::BeginCall(const Extent& e) {
   // A draw the near or far plane cuts keeps its own depth: its batch is
   // drawn in plain order.
   const bool painter = !e.depthInside || depthStep_ + 1 >= DepthSteps;
-  if (painter != batchPainter_ && (!indices_.empty() || !opaqueIndices_.empty())) Flush();
+  if (painter != batchPainter_ && (!indices_.empty() || !opaqueIndices_.empty() || !opaquePlainIndices_.empty()))
+    Flush();
   batchPainter_ = painter;
   if (painter) return 0.0f;
   ++depthStep_;
@@ -163,9 +176,11 @@ float Batch2D::ViewShare(std::span<const Vertex2D> v, std::span<const uint32_t> 
 void Batch2D::Append(std::span<const Vertex2D> v, std::span<const uint32_t> idx, const Rect& map, bool opaque,
                      bool plain, float depth) {
   plain = plain && plainEnabled_ && !material_;
+  const bool split = depthOrdering_ && !batchPainter_ && !material_ && opaque;
+  const float share = plain || split ? ViewShare(v, idx) : 0.0f;
   // A small plain call joins whichever draw is there (the bytes are the same
   // either way), so only large ones can add a draw.
-  const bool large = plain && ViewShare(v, idx) >= PlainCallShare;
+  const bool large = plain && share >= PlainCallShare;
   const uint32_t base = static_cast<uint32_t>(vertices_.size());
   for (const auto& x : v) {
     Vector2 t = Remap(map, x.uv.x, x.uv.y);
@@ -175,12 +190,13 @@ void Batch2D::Append(std::span<const Vertex2D> v, std::span<const uint32_t> idx,
   // The opaque pass takes a call's triangles only up to its first see-through
   // one; the rest, opaque or not, stay in order after it, so soft edges and
   // outlines come out as in plain order.
-  const bool split = depthOrdering_ && !batchPainter_ && !material_ && opaque;
+  const bool toPlain = large || (plain && !opaquePlainIndices_.empty());
+  const size_t opaqueStart = (toPlain ? opaquePlainIndices_ : opaqueIndices_).size();
   for (size_t i = 0; i + 2 < idx.size(); i += 3) {
     const uint32_t a = idx[i], b = idx[i + 1], c = idx[i + 2];
     if (!(split && v[a].color.a == 255 && v[b].color.a == 255 && v[c].color.a == 255)) callSeeThrough_ = true;
     if (split && !callSeeThrough_) {
-      auto& out = large || (plain && !opaquePlainIndices_.empty()) ? opaquePlainIndices_ : opaqueIndices_;
+      auto& out = toPlain ? opaquePlainIndices_ : opaqueIndices_;
       out.insert(out.end(), {base + a, base + b, base + c});
       continue;
     }
@@ -189,6 +205,8 @@ void Batch2D::Append(std::span<const Vertex2D> v, std::span<const uint32_t> idx,
     if (runs_.empty() || runs_.back().fill != fill) runs_.push_back({indices_.size(), fill});
     indices_.insert(indices_.end(), {base + a, base + b, base + c});
   }
+  const size_t opaqueEnd = (toPlain ? opaquePlainIndices_ : opaqueIndices_).size();
+  if (opaqueEnd > opaqueStart) opaqueCalls_.push_back({opaqueStart, opaqueEnd, toPlain, share >= CoverCallShare});
 }
 
 void Batch2D::DrawQuad(const Vector3 (&c)[4], const Rect& uv, Color32 color, Texture* texture, Material* material) {
@@ -284,6 +302,7 @@ void Batch2D::ClearQueued() {
   indices_.clear();
   opaqueIndices_.clear();
   opaquePlainIndices_.clear();
+  opaqueCalls_.clear();
   runs_.clear();
 }
 
@@ -294,6 +313,192 @@ void Batch2D::SetUniforms(Shader* shader, bool ordered) {
     glUniformMatrix4fv(loc, 1, GL_FALSE, Matrix4x4::identity().data());
   if (int loc = shader->UniformLocation("_PainterDepth"); loc >= 0) glUniform1f(loc, ordered ? 1.0f : 0.0f);
   if (int loc = shader->UniformLocation("_MainTex"); loc >= 0) glUniform1i(loc, 0);
+}
+
+void Batch2D::ApplyClip() {
+  if (clip_) {
+    glEnable(GL_SCISSOR_TEST);
+    const int x0 = static_cast<int>(std::floor(clip_->x)), y0 = static_cast<int>(std::floor(clip_->y));
+    const int x1 = static_cast<int>(std::ceil(clip_->xMax())), y1 = static_cast<int>(std::ceil(clip_->yMax()));
+    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+}
+
+// Walks the large opaque calls nearest first, keeping for each band of
+// columns how far up from the bottom of the view nearer opaque triangles
+// surely cover every pixel (a pixel inside their outline). A farther call is
+// then drawn in a few strips of columns, each only from the rows covered
+// under all of it up, and not at all where that is above the view: the depth
+// test would reject what is cut, so no pixel changes, but the rasteriser
+// never visits it.
+void Batch2D::FindCovered() {
+  const Matrix4x4& m = viewProj_;
+  if (!coverEnabled_ || opaqueCalls_.size() < 2 || m.at(3, 0) != 0.0f || m.at(3, 1) != 0.0f || m.at(3, 2) != 0.0f ||
+      m.at(3, 3) == 0.0f)
+    return;
+  GLint vp[4] = {};
+  glGetIntegerv(GL_VIEWPORT, vp);
+  if (vp[2] <= 0 || vp[3] <= 0) return;
+  const float vw = static_cast<float>(vp[2]), vh = static_cast<float>(vp[3]);
+  const float w = m.at(3, 3);
+  const int bands = (vp[2] + CoverBand - 1) / CoverBand;
+  coveredTo_.assign(static_cast<size_t>(bands), 0);
+  strips_.clear();
+  bool any = false;
+  for (size_t k = opaqueCalls_.size(); k-- > 0;) {
+    OpaqueCall& call = opaqueCalls_[k];
+    if (!call.large) continue;
+    const std::vector<uint32_t>& list = call.plain ? opaquePlainIndices_ : opaqueIndices_;
+    // The call's vertices in pixels of the view.
+    uint32_t lo = std::numeric_limits<uint32_t>::max(), hi = 0;
+    for (size_t i = call.begin; i < call.end; ++i) lo = std::min(lo, list[i]), hi = std::max(hi, list[i]);
+    pixels_.resize(hi - lo + 1);
+    float x0 = std::numeric_limits<float>::max(), x1 = std::numeric_limits<float>::lowest(), top = x1;
+    for (uint32_t i = lo; i <= hi; ++i) {
+      const GpuVertex& g = vertices_[i];
+      const float x = (m.at(0, 0) * g.x + m.at(0, 1) * g.y + m.at(0, 2) * g.z + m.at(0, 3)) / w;
+      const float y = (m.at(1, 0) * g.x + m.at(1, 1) * g.y + m.at(1, 2) * g.z + m.at(1, 3)) / w;
+      pixels_[i - lo] = Vector2((x + 1.0f) * 0.5f * vw, (y + 1.0f) * 0.5f * vh);
+    }
+    for (size_t i = call.begin; i < call.end; ++i) {
+      const Vector2 p = pixels_[list[i] - lo];
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), top = std::max(top, p.y);
+    }
+    if (!(x1 > 0.0f && x0 < vw && top > 0.0f)) continue;  // outside the view: the culling's business
+    const int b0 = std::clamp(static_cast<int>(std::floor(x0 / CoverBand)), 0, bands - 1);
+    const int b1 = std::clamp(static_cast<int>(std::floor(x1 / CoverBand)), 0, bands - 1);
+    if (any) {
+      // Strips of columns, each drawn from the lowest row covered under all of it.
+      const int strips = std::min(MaxStrips, b1 - b0 + 1);
+      float saved = 0.0f;
+      call.stripBegin = call.stripEnd = strips_.size();
+      for (int s = 0; s < strips; ++s) {
+        const int sb0 = b0 + (b1 - b0 + 1) * s / strips, sb1 = b0 + (b1 - b0 + 1) * (s + 1) / strips - 1;
+        int from = coveredTo_[static_cast<size_t>(sb0)];
+        for (int b = sb0 + 1; b <= sb1; ++b) from = std::min(from, coveredTo_[static_cast<size_t>(b)]);
+        const int sx0 = sb0 * CoverBand, sx1 = std::min((sb1 + 1) * CoverBand, vp[2]);
+        saved += static_cast<float>(std::min(from, vp[3])) * static_cast<float>(sx1 - sx0);
+        if (static_cast<float>(from) > top + 1.0f) continue;  // all of it covered here
+        if (strips_.size() > call.stripBegin && strips_.back().fromRow == from && strips_.back().x1 == sx0)
+          strips_.back().x1 = sx1;
+        else
+          strips_.push_back({sx0, sx1, from});
+      }
+      call.stripEnd = strips_.size();
+      if (call.stripEnd == call.stripBegin) {
+        call.skip = true;
+        GraphicsDevice::stats().covered += static_cast<int>((call.end - call.begin) / 3);
+      } else if (saved >= vw * vh * MinCutShare) {
+        // Columns left of the first strip or right of the last are outside the view.
+        ++GraphicsDevice::stats().coverCuts;
+      } else {
+        strips_.resize(call.stripBegin);
+        call.stripEnd = call.stripBegin;
+      }
+    }
+    any = true;
+    AddCoverage(call, list, lo, b0, b1, vp[2]);
+  }
+}
+
+// Rows each band of columns has covered from the bottom up once this call's
+// opaque triangles are in. At a column, a point between the 1st and 2nd,
+// 3rd and 4th... crossing of a piece's outline edges (edges an odd number of
+// its triangles have) lies in an odd number of its triangles, so in one at
+// least; pieces that share no vertex (an outline band laid over a fill) are
+// taken apart, as their overlap would cancel out, and their spans joined.
+// Between the columns of vertices and of edge crossings the spans move
+// linearly, so a band is sampled at its outer pixel centres and those.
+void Batch2D::AddCoverage(const OpaqueCall& call, const std::vector<uint32_t>& list, uint32_t lo, int b0, int b1,
+                          int viewWidth) {
+  // Pieces: vertices joined through triangles.
+  const size_t n = pixels_.size();
+  piece_.resize(n);
+  for (size_t i = 0; i < n; ++i) piece_[i] = static_cast<uint32_t>(i);
+  auto root = [this](uint32_t i) {
+    while (piece_[i] != i) i = piece_[i] = piece_[piece_[i]];
+    return i;
+  };
+  edges_.clear();
+  for (size_t i = call.begin; i + 2 < call.end; i += 3) {
+    const uint32_t t[3] = {list[i] - lo, list[i + 1] - lo, list[i + 2] - lo};
+    for (int e = 0; e < 3; ++e) {
+      const uint32_t a = t[e], b = t[(e + 1) % 3];
+      edges_.push_back((static_cast<uint64_t>(std::min(a, b)) << 32) | std::max(a, b));
+      piece_[root(a)] = root(b);
+    }
+  }
+  std::sort(edges_.begin(), edges_.end());
+  // Outline edges, by the bands they reach.
+  outline_.clear();
+  for (size_t i = 0; i < edges_.size();) {
+    size_t j = i;
+    while (j < edges_.size() && edges_[j] == edges_[i]) ++j;
+    if ((j - i) % 2 == 1) {  // used by an odd number of triangles
+      const uint32_t a = static_cast<uint32_t>(edges_[i] >> 32), b = static_cast<uint32_t>(edges_[i] & 0xffffffffu);
+      const Vector2 p = pixels_[a], q = pixels_[b];
+      if (p.x != q.x) outline_.push_back({p.x < q.x ? p : q, p.x < q.x ? q : p, root(a)});
+    }
+    i = j;
+  }
+  for (int b = b0; b <= b1; ++b) {
+    const float xa = static_cast<float>(b * CoverBand) + 0.5f;
+    const float xb = static_cast<float>(std::min((b + 1) * CoverBand, viewWidth)) - 0.5f;
+    samples_.clear();
+    samples_.push_back(xa);
+    samples_.push_back(xb);
+    bandEdges_.clear();
+    for (const OutlineEdge& e : outline_)
+      if (e.a.x <= xb && e.b.x >= xa) {
+        bandEdges_.push_back(&e);
+        if (e.a.x > xa && e.a.x < xb) samples_.push_back(e.a.x);
+        if (e.b.x > xa && e.b.x < xb) samples_.push_back(e.b.x);
+      }
+    // Where two edges cross (a band folded over at a sharp corner) the order
+    // of the crossings changes: sample there too.
+    for (size_t i = 0; i < bandEdges_.size(); ++i)
+      for (size_t j = i + 1; j < bandEdges_.size(); ++j) {
+        const OutlineEdge &e = *bandEdges_[i], &f = *bandEdges_[j];
+        const float l = std::max({e.a.x, f.a.x, xa}), r = std::min({e.b.x, f.b.x, xb});
+        if (!(l < r)) continue;
+        auto at = [](const OutlineEdge& g, float x) { return g.a.y + (x - g.a.x) * (g.b.y - g.a.y) / (g.b.x - g.a.x); };
+        const float dl = at(e, l) - at(f, l), dr = at(e, r) - at(f, r);
+        if ((dl < 0.0f && dr > 0.0f) || (dl > 0.0f && dr < 0.0f)) samples_.push_back(l + (r - l) * dl / (dl - dr));
+      }
+    const int before = coveredTo_[static_cast<size_t>(b)];
+    float height = std::numeric_limits<float>::max();
+    for (float x : samples_) {
+      // Crossings at x (each edge counted over (a.x, b.x] so a shared end
+      // counts once), by piece and height; paired from below per piece.
+      crossings_.clear();
+      for (const OutlineEdge* e : bandEdges_)
+        if (x > e->a.x && x <= e->b.x)
+          crossings_.push_back({e->piece, e->a.y + (x - e->a.x) * (e->b.y - e->a.y) / (e->b.x - e->a.x)});
+      std::sort(crossings_.begin(), crossings_.end(), [](const Crossing& p, const Crossing& q) {
+        return p.piece != q.piece ? p.piece < q.piece : p.y < q.y;
+      });
+      spans_.clear();
+      for (size_t i = 0; i < crossings_.size();) {
+        size_t j = i;
+        while (j < crossings_.size() && crossings_[j].piece == crossings_[i].piece) ++j;
+        // Between pairs the piece's triangles overlap an odd number of times,
+        // so at least once; an odd count (rounding) leaves the piece out here.
+        if ((j - i) % 2 == 0)
+          for (size_t c = i; c < j; c += 2) spans_.push_back({crossings_[c].y, crossings_[c + 1].y});
+        i = j;
+      }
+      std::sort(spans_.begin(), spans_.end(), [](const Span& p, const Span& q) { return p.lo < q.lo; });
+      float cover = static_cast<float>(before);
+      for (const Span& sp : spans_)
+        if (sp.lo <= cover) cover = std::max(cover, sp.hi);
+      height = std::min(height, cover);
+    }
+    // A pixel's margin below the outline.
+    const int rows = static_cast<int>(std::floor(height - 1.0f));
+    if (rows > before) coveredTo_[static_cast<size_t>(b)] = rows;
+  }
 }
 
 void Batch2D::Flush() {
@@ -320,23 +525,37 @@ void Batch2D::Flush() {
   // builds; otherwise the textured one, which samples the white texture.
   Shader* plain = !material_ && plainShader_ && plainShader_->isSupported() ? plainShader_.get() : shader;
   texture_->Bind(0);
-  if (clip_) {
-    glEnable(GL_SCISSOR_TEST);
-    const int x0 = static_cast<int>(std::floor(clip_->x)), y0 = static_cast<int>(std::floor(clip_->y));
-    const int x1 = static_cast<int>(std::ceil(clip_->xMax())), y1 = static_cast<int>(std::ceil(clip_->yMax()));
-    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
-  } else {
-    glDisable(GL_SCISSOR_TEST);
-  }
+  ApplyClip();
   EnsureBuffers();
   // One index upload: the opaque triangles nearest first (plain, then
-  // textured), then the rest in order.
+  // textured; calls drawn from a covered row up each after their list's
+  // others), then the rest in order.
+  FindCovered();
   uploadIndices_.clear();
   uploadIndices_.reserve(opaquePlainIndices_.size() + opaqueIndices_.size() + indices_.size());
-  for (const auto* list : {&opaquePlainIndices_, &opaqueIndices_})
-    for (size_t t = list->size(); t >= 3; t -= 3)
-      uploadIndices_.insert(uploadIndices_.end(), list->begin() + static_cast<std::ptrdiff_t>(t - 3),
-                            list->begin() + static_cast<std::ptrdiff_t>(t));
+  segments_.clear();
+  for (const bool plainList : {true, false}) {
+    const std::vector<uint32_t>& list = plainList ? opaquePlainIndices_ : opaqueIndices_;
+    for (const bool cut : {false, true}) {
+      for (size_t k = opaqueCalls_.size(); k-- > 0;) {
+        const OpaqueCall& call = opaqueCalls_[k];
+        if (call.plain != plainList || call.skip || (call.stripEnd > call.stripBegin) != cut) continue;
+        const size_t at = uploadIndices_.size();
+        for (size_t t = call.end; t >= call.begin + 3; t -= 3)
+          uploadIndices_.insert(uploadIndices_.end(), list.begin() + static_cast<std::ptrdiff_t>(t - 3),
+                                list.begin() + static_cast<std::ptrdiff_t>(t));
+        const size_t count = uploadIndices_.size() - at;
+        if (cut) {
+          for (size_t st = call.stripBegin; st < call.stripEnd; ++st) segments_.push_back({at, count, plainList, st});
+        } else if (segments_.empty() || segments_.back().strip != NoStrip || segments_.back().plain != plainList) {
+          segments_.push_back({at, count, plainList, NoStrip});
+        } else {
+          segments_.back().count += count;
+        }
+      }
+    }
+  }
+  const size_t opaqueCount = uploadIndices_.size();
   uploadIndices_.insert(uploadIndices_.end(), indices_.begin(), indices_.end());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GpuVertex)), vertices_.data(),
                GL_STREAM_DRAW);
@@ -348,6 +567,7 @@ void Batch2D::Flush() {
     current = shader;
   }
   auto draw = [&](Shader* with, size_t first, size_t count) {
+    if (count == 0) return;
     if (with != current) {
       if (!with->Use()) return;
       SetUniforms(with, ordered);
@@ -358,19 +578,33 @@ void Batch2D::Flush() {
     GraphicsDevice::CountDraw(static_cast<int>(count / 3));
     if (with == plain && plain != shader) GraphicsDevice::stats().plainTriangles += static_cast<int>(count / 3);
   };
-  size_t offset = 0;
-  if (!opaquePlainIndices_.empty() || !opaqueIndices_.empty()) {
+  if (opaqueCount > 0) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    for (const auto& [list, with] : {std::pair{&opaquePlainIndices_, plain}, std::pair{&opaqueIndices_, shader}}) {
-      if (list->empty()) continue;
-      draw(with, offset, list->size());
-      GraphicsDevice::stats().opaqueTriangles += static_cast<int>(list->size() / 3);
-      offset += list->size();
+    GLint vp[4] = {};
+    if (!strips_.empty()) glGetIntegerv(GL_VIEWPORT, vp);
+    for (const Segment& seg : segments_) {
+      if (seg.strip != NoStrip) {
+        // The strip's columns from the first row not covered by nearer calls.
+        const Strip& st = strips_[seg.strip];
+        int x0 = vp[0] + st.x0, y0 = vp[1] + st.fromRow, x1 = vp[0] + st.x1, y1 = vp[1] + vp[3];
+        if (clip_) {
+          x0 = std::max(x0, static_cast<int>(std::floor(clip_->x)));
+          y0 = std::max(y0, static_cast<int>(std::floor(clip_->y)));
+          x1 = std::min(x1, static_cast<int>(std::ceil(clip_->xMax())));
+          y1 = std::min(y1, static_cast<int>(std::ceil(clip_->yMax())));
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+      }
+      draw(seg.plain ? plain : shader, seg.offset, seg.count);
+      GraphicsDevice::stats().opaqueTriangles += static_cast<int>(seg.count / 3);
+      if (seg.strip != NoStrip) ApplyClip();
     }
   }
+  const size_t offset = opaqueCount;
   if (!indices_.empty()) {
     if (ordered) {
       // Equal passes: a call's soft edges blend over its own opaque inside.

@@ -83,6 +83,13 @@ class Batch2D {
   void SetDepthOrdering(bool on);
   bool depthOrdering() const { return depthOrdering_; }
   void ResetDepth() { depthStep_ = 0; }
+  // In depth order, a large opaque call is drawn only above the rows that
+  // nearer large opaque calls in the same batch surely cover (a scissor), or
+  // not at all when they cover all of it. Off for comparisons.
+  void SetCoveredCutEnabled(bool on) {
+    Flush();
+    coverEnabled_ = on;
+  }
   // Off for comparisons (then SetDepthOrdering has no effect).
   void SetDepthOrderingAllowed(bool on) { depthAllowed_ = on; }
   TextureAtlas& atlas() { return atlas_; }
@@ -91,6 +98,7 @@ class Batch2D {
   void SetReplacementMaterial(Material* material) { replacement_ = material; }
 
  private:
+  struct OpaqueCall;
   struct GpuVertex {
     float x, y, z, u, v;
     uint8_t r, g, b, a;
@@ -107,6 +115,10 @@ class Batch2D {
   Rect Prepare(Texture* texture, Material* material, size_t vertexCount, bool uvInUnitSquare);
   bool EnsureBuffers();
   void SetUniforms(Shader* shader, bool ordered);
+  void ApplyClip();
+  void FindCovered();
+  void AddCoverage(const OpaqueCall& call, const std::vector<uint32_t>& list, uint32_t lo, int b0, int b1,
+                   int viewWidth);
   void ClearQueued();
   template <class Points>
   Extent Measure(const Points& points) const;
@@ -133,6 +145,47 @@ class Batch2D {
     Fill fill;
   };
   std::vector<Run> runs_;
+  // A call's opaque triangles [begin, end) in its list, and how it is drawn.
+  struct OpaqueCall {
+    size_t begin, end;
+    bool plain;  // in opaquePlainIndices_
+    bool large;  // takes part in finding what nearer calls cover
+    bool skip = false;  // wholly covered by nearer ones
+    size_t stripBegin = 0, stripEnd = 0;  // drawn in these strips_ when any
+  };
+  std::vector<OpaqueCall> opaqueCalls_;
+  // Columns [x0, x1) of the view drawn from row fromRow up.
+  struct Strip {
+    int x0, x1, fromRow;
+  };
+  std::vector<Strip> strips_;
+  std::vector<int> coveredTo_;  // per band of columns: rows [0, n) covered so far
+  // Working lists of the coverage walk, kept between frames.
+  struct OutlineEdge {
+    Vector2 a, b;  // a left of b
+    uint32_t piece;
+  };
+  struct Crossing {
+    uint32_t piece;
+    float y;
+  };
+  struct Span {
+    float lo, hi;
+  };
+  std::vector<Vector2> pixels_;
+  std::vector<uint32_t> piece_;
+  std::vector<uint64_t> edges_;
+  std::vector<OutlineEdge> outline_;
+  std::vector<const OutlineEdge*> bandEdges_;
+  std::vector<float> samples_;
+  std::vector<Crossing> crossings_;
+  std::vector<Span> spans_;
+  struct Segment {
+    size_t offset, count;
+    bool plain;
+    size_t strip;  // into strips_, or none
+  };
+  std::vector<Segment> segments_;
   std::shared_ptr<Shader> plainShader_;
   std::vector<uint32_t> uploadIndices_;
   Texture* texture_ = nullptr;
@@ -142,6 +195,7 @@ class Batch2D {
   bool atlasEnabled_ = true;
   bool cullingEnabled_ = true;
   bool plainEnabled_ = true;
+  bool coverEnabled_ = true;
   bool depthOrdering_ = false, depthAllowed_ = true;
   bool batchPainter_ = false;  // this batch has a draw the near/far planes clip: plain order
   bool callSeeThrough_ = false;  // the current call has queued a see-through triangle

@@ -12,6 +12,8 @@ struct RenderStats {
   int culled = 0;         // 2D draws skipped as wholly outside the view
   int opaqueTriangles = 0;  // 2D triangles drawn unblended, nearest first
   int plainTriangles = 0;   // 2D triangles drawn without a texture read
+  int covered = 0;          // opaque 2D triangles skipped as covered by nearer ones
+  int coverCuts = 0;        // opaque 2D calls drawn only above the rows nearer ones cover
   int atlasUploads = 0;     // images copied into the atlas page
   int atlasResets = 0;      // times the full atlas page was emptied
 };

@@ -315,3 +315,64 @@ TEST_F(ShapeRenderTest, SmallPlainColourDrawsAddNoDrawCall) {
   EXPECT_EQ(plainDraws, 1);
   EXPECT_TRUE(plain.pixels == textured.pixels);
 }
+
+// A large opaque call behind nearer large opaque ones is drawn only above the
+// rows they cover, or not at all when they cover it whole; the bytes are those
+// of drawing everything. Also through a second camera whose view is offset.
+TEST_F(ShapeRenderTest, OpaqueCallsCoveredByNearerOnesAreCutWithoutChangingPixels) {
+  Open(160, 120);
+  struct Case {
+    const char* name;
+    bool offsetView;
+  };
+  for (const Case c : {Case{"full view", false}, Case{"offset view", true}}) {
+    SCOPED_TRACE(c.name);
+    Open(160, 120);
+    MakeCamera(3, Color(0.1f, 0.2f, 0.3f, 1))->depth = -1;
+    if (c.offsetView) {
+      Camera* inset = MakeCamera(3, Color::black());
+      inset->clearFlags = CameraClearFlags::Nothing;
+      inset->rect = Rect(0.3f, 0.2f, 0.6f, 0.7f);
+    }
+    auto* sky = Make(ShapeKind::RoundedRect);  // everything, behind all
+    sky->size = {20, 20};
+    sky->gradient = true;
+    sky->color = Color(0.5f, 0.7f, 0.95f, 1);
+    sky->bottomColor = Color(0.9f, 0.95f, 1, 1);
+    sky->SetSortingOrder(-100);
+    auto* buried = Make(ShapeKind::RoundedRect, {0, -2.2f, 0});  // wholly under the ground
+    buried->size = {6, 1};
+    buried->color = Color::red();
+    buried->SetSortingOrder(-90);
+    auto* ridge = Make(ShapeKind::Polygon);  // reaches down under the ground
+    ridge->points = {{-5, -4}, {5, -4}, {5, 0.5f}, {2, 1.8f}, {0, 0.2f}, {-3, 2.1f}, {-5, 0.4f}};
+    ridge->gradient = true;
+    ridge->color = Color(0.6f, 0.65f, 0.7f, 1);
+    ridge->bottomColor = Color(0.4f, 0.45f, 0.5f, 1);
+    ridge->SetSortingOrder(-80);
+    auto* haze = Make(ShapeKind::Circle, {1, -0.6f, 0});  // see-through, across the ground's edge
+    haze->radius = 1.2f;
+    haze->color = Color(1, 1, 0.7f, 0.4f);
+    haze->SetSortingOrder(-70);
+    auto* ground = Make(ShapeKind::Polygon);
+    ground->points = {{-5, -4}, {5, -4}, {5, -0.8f}, {1, -1.1f}, {-5, -0.7f}};
+    ground->color = Color(0.55f, 0.4f, 0.25f, 1);
+    ground->outlineColor = Color(0.3f, 0.7f, 0.2f, 1);
+    ground->outlineWidth = 0.1f;
+    ground->SetSortingOrder(0);
+
+    const FrameImage cut = Frame();
+    const RenderStats withCut = render_->lastFrameStats();
+    render_->batch().SetCoveredCutEnabled(false);
+    const FrameImage whole = Frame();
+    const RenderStats without = render_->lastFrameStats();
+    render_->batch().SetCoveredCutEnabled(true);
+    EXPECT_GE(withCut.coverCuts, c.offsetView ? 4 : 2);  // the sky and the ridge, in each view
+    EXPECT_GE(withCut.covered, 2);                       // the buried slab's fill
+    EXPECT_EQ(without.coverCuts + without.covered, 0);
+    ASSERT_EQ(cut.pixels.size(), whole.pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < cut.pixels.size(); ++i) differing += !(cut.pixels[i] == whole.pixels[i]);
+    EXPECT_EQ(differing, 0u);
+  }
+}
