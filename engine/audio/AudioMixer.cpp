@@ -80,6 +80,12 @@ void AudioMixer::SetClip(VoiceId id, std::shared_ptr<const AudioClip> clip) {
 
 void AudioMixer::SetVolume(VoiceId id, float volume) {
   if (std::isnan(volume)) volume = 0.0f;
+  if (volume > 0.0f)
+    PrepareIf(id, [this, volume](const Voice& v) {
+      Voice after = v;
+      after.volume = std::clamp(volume, 0.0f, 1.0f);
+      return (v.playing || v.paused) && GainOf(after) > 0.0f;
+    });
   std::lock_guard lock(mutex_);
   if (Voice* v = Find(id)) v->volume = std::clamp(volume, 0.0f, 1.0f);
 }
@@ -90,7 +96,36 @@ void AudioMixer::SetPitch(VoiceId id, float pitch) {
   if (Voice* v = Find(id)) v->pitch = std::clamp(pitch, 1.0f / 16.0f, 16.0f);
 }
 
+float AudioMixer::GainOf(const Voice& v) const {
+  float gain = v.mute ? 0.0f : v.volume * groupVolume_[0];
+  if (v.group != AudioGroup::Master) gain *= groupVolume_[static_cast<int>(v.group)];
+  return gain;
+}
+
+template <class Audible>
+void AudioMixer::PrepareIf(VoiceId id, Audible audible) {
+  std::shared_ptr<const AudioClip> clip;
+  {
+    std::lock_guard lock(mutex_);
+    const Voice* v = Find(id);
+    if (!decodeOnPlay_ || !v || !v->clip || v->clip->decoded() || !audible(*v)) return;
+    clip = v->clip;
+  }
+  clip->Prepare();
+}
+
+void AudioMixer::SetDecodeOnPlay(bool decode) {
+  std::lock_guard lock(mutex_);
+  decodeOnPlay_ = decode;
+}
+
 void AudioMixer::SetMute(VoiceId id, bool mute) {
+  if (!mute)
+    PrepareIf(id, [this](const Voice& v) {
+      Voice after = v;
+      after.mute = false;
+      return (v.playing || v.paused) && GainOf(after) > 0.0f;
+    });
   std::lock_guard lock(mutex_);
   if (Voice* v = Find(id)) v->mute = mute;
 }
@@ -101,11 +136,17 @@ void AudioMixer::SetLoop(VoiceId id, bool loop) {
 }
 
 void AudioMixer::SetGroup(VoiceId id, AudioGroup group) {
+  PrepareIf(id, [this, group](const Voice& v) {
+    Voice after = v;
+    after.group = group;
+    return (v.playing || v.paused) && GainOf(after) > 0.0f;
+  });
   std::lock_guard lock(mutex_);
   if (Voice* v = Find(id)) v->group = group;
 }
 
 void AudioMixer::Play(VoiceId id) {
+  PrepareIf(id, [this](const Voice& v) { return GainOf(v) > 0.0f; });
   std::lock_guard lock(mutex_);
   Voice* v = Find(id);
   if (!v || !v->clip) return;
@@ -133,6 +174,7 @@ void AudioMixer::Pause(VoiceId id) {
 }
 
 void AudioMixer::UnPause(VoiceId id) {
+  PrepareIf(id, [this](const Voice& v) { return v.paused && GainOf(v) > 0.0f; });
   std::lock_guard lock(mutex_);
   if (Voice* v = Find(id); v && v->paused) {
     v->paused = false;
@@ -164,8 +206,22 @@ void AudioMixer::SetTime(VoiceId id, float seconds) {
 
 void AudioMixer::SetGroupVolume(AudioGroup g, float volume) {
   if (std::isnan(volume)) volume = 0.0f;
+  volume = std::clamp(volume, 0.0f, 1.0f);
+  std::vector<std::shared_ptr<const AudioClip>> prepare;
+  {
+    std::lock_guard lock(mutex_);
+    const float before = groupVolume_[static_cast<int>(g)];
+    groupVolume_[static_cast<int>(g)] = volume;
+    if (decodeOnPlay_ && before <= 0.0f && volume > 0.0f) {
+      for (const Voice& v : voices_)
+        if (v.live && (v.playing || v.paused) && v.clip && !v.clip->decoded() && GainOf(v) > 0.0f)
+          prepare.push_back(v.clip);
+    }
+    groupVolume_[static_cast<int>(g)] = before;
+  }
+  for (const auto& clip : prepare) clip->Prepare();
   std::lock_guard lock(mutex_);
-  groupVolume_[static_cast<int>(g)] = std::clamp(volume, 0.0f, 1.0f);
+  groupVolume_[static_cast<int>(g)] = volume;
 }
 
 float AudioMixer::GroupVolume(AudioGroup g) const {
@@ -188,8 +244,15 @@ void AudioMixer::SetStartTap(std::function<void(const AudioClip&, AudioGroup)> t
   startTap_ = std::move(tap);
 }
 
+bool AudioMixer::HasTap() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<bool>(tap_);
+}
+
+// Written and silent mixing step voices identically, so output that nobody
+// hears leaves every voice where mixing it would have.
+template <bool Write>
 void AudioMixer::MixVoice(Voice& v, float gain, float* out, int frames) {
-  const int16_t* s = v.clip->data().data();
   const int64_t n = v.clip->samples();
   const double step = v.pitch;
   double pos = v.position;
@@ -207,15 +270,18 @@ void AudioMixer::MixVoice(Voice& v, float gain, float* out, int frames) {
     v.position = pos;
     return;
   }
+  const int16_t* s = Write ? v.clip->data().data() : nullptr;
   const float g = gain * kInt16Scale;
   for (int f = 0; f < frames; ++f) {
-    const int64_t i = static_cast<int64_t>(pos);
-    const float t = static_cast<float>(pos - static_cast<double>(i));
-    const int64_t j = i + 1 < n ? i + 1 : (v.loop ? 0 : -1);
-    const float l0 = s[2 * i], r0 = s[2 * i + 1];
-    const float l1 = j >= 0 ? s[2 * j] : 0.0f, r1 = j >= 0 ? s[2 * j + 1] : 0.0f;
-    out[2 * f] += (l0 + (l1 - l0) * t) * g;
-    out[2 * f + 1] += (r0 + (r1 - r0) * t) * g;
+    if constexpr (Write) {
+      const int64_t i = static_cast<int64_t>(pos);
+      const float t = static_cast<float>(pos - static_cast<double>(i));
+      const int64_t j = i + 1 < n ? i + 1 : (v.loop ? 0 : -1);
+      const float l0 = s[2 * i], r0 = s[2 * i + 1];
+      const float l1 = j >= 0 ? s[2 * j] : 0.0f, r1 = j >= 0 ? s[2 * j + 1] : 0.0f;
+      out[2 * f] += (l0 + (l1 - l0) * t) * g;
+      out[2 * f + 1] += (r0 + (r1 - r0) * t) * g;
+    }
     pos += step;
     if (pos >= static_cast<double>(n)) {
       if (v.loop) {
@@ -230,21 +296,30 @@ void AudioMixer::MixVoice(Voice& v, float gain, float* out, int frames) {
   v.position = pos;
 }
 
-void AudioMixer::Mix(float* out, int frames) {
-  std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(std::max(frames, 0)));
-  if (frames <= 0) return;
-  std::lock_guard lock(mutex_);
-  const float master = groupVolume_[0];
+template <bool Write>
+void AudioMixer::MixAll(float* out, int frames) {
   for (Voice& v : voices_) {
     if (!v.live || !v.playing || !v.clip || v.clip->samples() == 0) continue;
-    float gain = v.mute ? 0.0f : v.volume * master;
-    if (v.group != AudioGroup::Master) gain *= groupVolume_[static_cast<int>(v.group)];
+    const float gain = GainOf(v);
     if (gain > 0.0f && !v.heard) {
       v.heard = true;
       if (startTap_) startTap_(*v.clip, v.group);
     }
-    MixVoice(v, gain, out, frames);
+    MixVoice<Write>(v, gain, out, frames);
   }
+}
+
+void AudioMixer::Mix(float* out, int frames) {
+  std::memset(out, 0, sizeof(float) * 2 * static_cast<size_t>(std::max(frames, 0)));
+  if (frames <= 0) return;
+  std::lock_guard lock(mutex_);
+  MixAll<true>(out, frames);
   for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
   if (tap_) tap_(out, frames);
+}
+
+void AudioMixer::Advance(int frames) {
+  if (frames <= 0) return;
+  std::lock_guard lock(mutex_);
+  MixAll<false>(nullptr, frames);
 }

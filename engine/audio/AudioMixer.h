@@ -38,7 +38,9 @@ class AudioMixer {
   void SetMute(VoiceId id, bool mute);
   void SetLoop(VoiceId id, bool loop);
   void SetGroup(VoiceId id, AudioGroup group);
-  // Starts from the current position (the start after a stop or an end).
+  // Starts from the current position (the start after a stop or an end). A
+  // clip that will be heard is decoded here, before the voice starts, so the
+  // output side never waits on a decode (unless SetDecodeOnPlay(false)).
   void Play(VoiceId id);
   // Stops and returns to the start.
   void Stop(VoiceId id);
@@ -53,7 +55,15 @@ class AudioMixer {
   size_t VoiceCount() const;
 
   // Mixes `frames` stereo frames into out (2 × frames floats, each in [-1, 1]).
+  // An audible voice whose clip is still encoded is decoded first.
   void Mix(float* out, int frames);
+  // Moves every voice on by `frames` exactly as Mix would, and tells the
+  // start tap the same, without reading any sample: for output nobody hears.
+  void Advance(int frames);
+  bool HasTap() const;
+  // Whether Play (and making a playing voice audible) decodes its clip at
+  // once; off where mixing happens on the same thread anyway (pumped output).
+  void SetDecodeOnPlay(bool decode);
   // The post-mix hook: sees every block Mix produced, on the mixing thread.
   void SetTap(std::function<void(const float* samples, int frames)> tap);
   // Sees each voice once per play, in the block where it is first mixed
@@ -78,7 +88,15 @@ class AudioMixer {
   };
   Voice* Find(VoiceId id);
   const Voice* Find(VoiceId id) const;
+  template <bool Write>
   void MixVoice(Voice& v, float gain, float* out, int frames);
+  template <bool Write>
+  void MixAll(float* out, int frames);
+  float GainOf(const Voice& v) const;
+  // Decodes the voice's clip outside the lock if `audible(voice)` says the
+  // change about to be made would let it be heard.
+  template <class Audible>
+  void PrepareIf(VoiceId id, Audible audible);
 
   int sampleRate_;
   mutable std::mutex mutex_;
@@ -87,4 +105,5 @@ class AudioMixer {
   float groupVolume_[AudioGroupCount] = {1.0f, 1.0f, 1.0f, 1.0f};
   std::function<void(const float*, int)> tap_;
   std::function<void(const AudioClip&, AudioGroup)> startTap_;
+  bool decodeOnPlay_ = true;
 };

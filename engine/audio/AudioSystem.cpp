@@ -16,13 +16,20 @@
 
 namespace {
 constexpr int kChunkFrames = 1024;
+// The dummy driver's thread sleeps one block per turn and two more when the
+// device closes, and closing waits for it: with 1024 frames that was about
+// 60 ms of every headless run. Its output is never heard, so a small block
+// costs nothing (at 64 frames it still sleeps a whole millisecond a turn).
+constexpr int kDummyChunkFrames = 64;
 
 bool OpenMixer(int rate) {
   if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   Mix_Init(MIX_INIT_OGG);
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const int chunk = driver && std::string(driver) == "dummy" ? kDummyChunkFrames : kChunkFrames;
   // No format changes allowed: SDL converts for the device, clips are
   // decoded straight into this format.
-  return Mix_OpenAudioDevice(rate, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) == 0;
+  return Mix_OpenAudioDevice(rate, AUDIO_S16SYS, 2, chunk, nullptr, 0) == 0;
 }
 
 std::string ReadBytes(const std::filesystem::path& file) {
@@ -48,6 +55,8 @@ AudioSystem::AudioSystem(AudioOptions options) : mixer_(options.sampleRate) {
   pumped_ = options.mode == AudioOutputMode::Pumped || (options.mode == AudioOutputMode::Auto && dummy) ||
             !deviceOpen_;
   if (!pumped_) Mix_HookMusic(&AudioSystem::DeviceCallback, this);
+  // Pumped output is mixed on this thread, only when someone listens.
+  mixer_.SetDecodeOnPlay(!pumped_);
 }
 
 AudioSystem::~AudioSystem() {
@@ -85,7 +94,13 @@ void AudioSystem::EndOfFrame() {
   carry_ += static_cast<double>(Engine::Current().time().unscaledDeltaTime) * mixer_.sampleRate();
   const int frames = static_cast<int>(carry_);
   carry_ -= frames;
-  if (frames > 0) Pump(frames);
+  if (frames <= 0) return;
+  // Pumped output goes nowhere but the tap: without one, the voices only
+  // move on, and clips nobody hears stay encoded.
+  if (mixer_.HasTap())
+    Pump(frames);
+  else
+    mixer_.Advance(frames);
 }
 
 void RegisterAudioComponents(AudioOptions options) {

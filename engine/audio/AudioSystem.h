@@ -23,7 +23,8 @@ struct AudioOptions {
 // decodes clips into the mixer's format and drives the mixer. Without a
 // usable device it plays silently (pumped, output dropped) after one log
 // line. Pumped output follows the engine's clock, so headless runs hear the
-// same thing on every run.
+// same thing on every run; with no tap on the mixer it is not mixed at all,
+// only advanced.
 class AudioSystem : public EngineSystem {
  public:
   explicit AudioSystem(AudioOptions options = {});
