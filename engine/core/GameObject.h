@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/ComponentRegistryFwd.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
@@ -91,7 +92,7 @@ class GameObject : public Object {
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) return t;
+    if (auto* t = ComponentCast<T>(c.get()); t && !c->IsDestroyed()) return t;
   return nullptr;
 }
 
@@ -99,7 +100,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
+    if (auto* t = ComponentCast<T>(c.get()); t && !c->IsDestroyed()) out.push_back(t);
   return out;
 }
 
@@ -107,7 +108,7 @@ template <class T, class F>
 void GameObject::ForEachComponent(F&& f) const {
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
-    if (auto* t = dynamic_cast<T*>(c); t && !c->IsDestroyed()) f(t);
+    if (auto* t = ComponentCast<T>(c); t && !c->IsDestroyed()) f(t);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scratch.h"
 #include "engine/ui/Canvas.h"
@@ -11,7 +12,7 @@
 
 namespace {
 bool Listening(Component* c) {
-  auto* b = dynamic_cast<Behaviour*>(c);
+  auto* b = ComponentCast<Behaviour>(c);
   return !c->IsDestroyed() && (!b || b->enabled());
 }
 
@@ -27,12 +28,12 @@ template <class T>
 void Of(GameObject* go, std::vector<T*>& out) {
   out.clear();
   for (const auto& c : go->components())
-    if (auto* t = dynamic_cast<T*>(c.get()); t && Listening(c.get())) out.push_back(t);
+    if (auto* t = ComponentCast<T>(c.get()); t && Listening(c.get())) out.push_back(t);
 }
 
 bool HasController(GameObject* go) {
   for (const auto& c : go->components())
-    if (dynamic_cast<ILayoutController*>(c.get()) && Listening(c.get())) return true;
+    if (ComponentCast<ILayoutController>(c.get()) && Listening(c.get())) return true;
   return false;
 }
 

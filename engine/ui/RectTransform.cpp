@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 
 namespace {
@@ -56,12 +57,13 @@ void RectTransform::SetOffsetMax(Vector2 v) {
 }
 
 Rect RectTransform::ParentRect() const {
-  auto* p = dynamic_cast<const RectTransform*>(parent());
+  auto* p = ComponentCast<RectTransform>(parent());
   return p ? p->rect() : Rect{};
 }
 
-Rect RectTransform::rect() const {
-  const Rect pr = ParentRect();
+Rect RectTransform::rect() const { return RectIn(ParentRect()); }
+
+Rect RectTransform::RectIn(const Rect& pr) const {
   const Vector2 size{pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
                      pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
@@ -140,8 +142,10 @@ void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float 
 
 void RectTransform::Refresh() { Apply(); }
 
-void RectTransform::Apply() {
-  const Vector2 ref = AnchorReference(ParentRect());
+void RectTransform::Apply() { ApplyIn(ParentRect()); }
+
+void RectTransform::ApplyIn(const Rect& parentRect) {
+  const Vector2 ref = AnchorReference(parentRect);
   const Vector3 lp = localPosition();
   const Vector3 want{ref.x + anchoredPosition_.x, ref.y + anchoredPosition_.y, lp.z};
   appliedParent_ = ParentId(this);
@@ -154,8 +158,9 @@ void RectTransform::Apply() {
   // Children hang off this rectangle's size, which may just have changed.
   GameObject* go = gameObject();
   if (!go) return;
+  const Rect mine = RectIn(parentRect);
   for (const auto& child : go->children())
-    if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) rt->Apply();
+    if (auto* rt = ComponentCast<RectTransform>(child->transform())) rt->ApplyIn(mine);
 }
 
 void RectTransform::Derive() {
@@ -181,7 +186,7 @@ void RectTransform::OnParentChanged(bool worldPositionStays) {
     Derive();
     GameObject* go = gameObject();
     for (const auto& child : go->children())
-      if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) rt->Apply();
+      if (auto* rt = ComponentCast<RectTransform>(child->transform())) rt->Apply();
   } else {
     Apply();
   }

@@ -75,6 +75,10 @@ class RectTransform : public Transform {
   Vector2 AnchorReference(const Rect& parentRect) const;
   // Local position from the stored values, then the children.
   void Apply();
+  // The same given the parent's rectangle, which a refresh of a tree hands
+  // down instead of climbing to the root again for every element.
+  void ApplyIn(const Rect& parentRect);
+  Rect RectIn(const Rect& parentRect) const;
   // Stored anchoredPosition from the current local position.
   void Derive();
 
