@@ -270,6 +270,20 @@ void AudioMixer::MixVoice(Voice& v, float gain, float* out, int frames) {
     v.position = pos;
     return;
   }
+  if constexpr (!Write) {
+    // At pitch 1 from a whole frame every step is exact, so the steps below
+    // add up to one sum (and each wrap lands on the end exactly).
+    if (step == 1.0 && pos == std::floor(pos)) {
+      const int64_t p = static_cast<int64_t>(pos) + frames;
+      if (p >= n && !v.loop) {
+        v.playing = false;
+        v.position = 0.0;
+      } else {
+        v.position = static_cast<double>(p % n);
+      }
+      return;
+    }
+  }
   const int16_t* s = Write ? v.clip->data().data() : nullptr;
   const float g = gain * kInt16Scale;
   for (int f = 0; f < frames; ++f) {

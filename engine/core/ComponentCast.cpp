@@ -2,8 +2,16 @@
 
 #include <memory>
 
-component_cast::Entry* component_cast::Table() {
-  thread_local std::unique_ptr<Entry[]> table;
-  if (!table) table = std::make_unique<Entry[]>(kEntries);
-  return table.get();
+namespace {
+struct Owner {
+  std::unique_ptr<component_cast::Entry[]> table;
+  ~Owner() { component_cast::threadTable = nullptr; }
+};
+}  // namespace
+
+component_cast::Entry* component_cast::MakeTable() {
+  thread_local Owner owner;
+  if (!owner.table) owner.table = std::make_unique<Entry[]>(kEntries);
+  threadTable = owner.table.get();
+  return threadTable;
 }

@@ -14,8 +14,14 @@ struct Entry {
 };
 constexpr size_t kEntries = 4096;  // a power of two
 constexpr size_t kProbes = 8;
-// This thread's table, made on first use (threads that never ask pay nothing).
-Entry* Table();
+// This thread's table, made on first use (threads that never ask pay nothing)
+// and freed with the thread; the plain pointer is read without a TLS wrapper.
+Entry* MakeTable();
+inline thread_local Entry* threadTable = nullptr;
+inline Entry* Table() {
+  Entry* t = threadTable;
+  return t ? t : MakeTable();
+}
 
 inline size_t Slot(const std::type_info* type, const std::type_info* target) {
   const uint64_t k = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type)) * 0x9E3779B97F4A7C15ull) ^

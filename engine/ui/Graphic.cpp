@@ -6,7 +6,15 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIObjects.h"
 
+Graphic::~Graphic() { SetFading(false); }
+
 void Graphic::Awake() { EnsureRectTransform(gameObject()); }
+
+void Graphic::SetFading(bool on) {
+  if (on == fading_) return;
+  fading_ = on;
+  fadingCount_.fetch_add(on ? 1 : -1, std::memory_order_relaxed);
+}
 
 RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
 
@@ -17,7 +25,7 @@ Canvas* Graphic::canvas() const {
 }
 
 void Graphic::SetTintColor(Color c) {
-  fading_ = false;
+  SetFading(false);
   tint_ = c;
 }
 
@@ -31,7 +39,7 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale,
     return;
   }
   if (tint_ == to) {
-    fading_ = false;
+    SetFading(false);
     return;
   }
   fadeFrom_ = tint_;
@@ -41,7 +49,7 @@ void Graphic::CrossFadeColor(Color target, float duration, bool ignoreTimeScale,
   fadeRealTime_ = ignoreTimeScale;
   fadeAlpha_ = useAlpha;
   fadeRGB_ = useRGB;
-  fading_ = true;
+  SetFading(true);
 }
 
 void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
@@ -55,7 +63,7 @@ void Graphic::StepFade(float deltaTime, float unscaledDeltaTime) {
   tint_ = Color::Lerp(fadeFrom_, fadeTo_, t);
   if (t >= 1.0f) {
     tint_ = fadeTo_;
-    fading_ = false;
+    SetFading(false);
   }
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -35,6 +36,9 @@ class Graphic : public Behaviour {
   void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha, bool useRGB = true);
   void CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale);
   bool isFading() const { return fading_; }
+  // Graphics with a fade in progress, in every engine: none means a frame
+  // has no fade to step.
+  static int fadingCount() { return fadingCount_.load(std::memory_order_relaxed); }
   // Advances the fade; the UI system calls this once per frame.
   void StepFade(float deltaTime, float unscaledDeltaTime);
 
@@ -51,6 +55,7 @@ class Graphic : public Behaviour {
   // PopulateMesh, then the mesh effects (Shadow, Outline) on this object.
   void BuildMesh(UIMesh& mesh);
 
+  ~Graphic() override;
   void Awake() override;
 
   template <class F>
@@ -70,4 +75,6 @@ class Graphic : public Behaviour {
   Color fadeFrom_, fadeTo_;
   float fadeElapsed_ = 0.0f, fadeDuration_ = 0.0f;
   bool fading_ = false, fadeRealTime_ = true, fadeAlpha_ = true, fadeRGB_ = true;
+  void SetFading(bool on);
+  static inline std::atomic<int> fadingCount_{0};
 };

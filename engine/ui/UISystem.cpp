@@ -76,6 +76,8 @@ void UISystem::AfterUpdate() {
   }
   Selectable::allSelectables(selectables_);
   for (Selectable* s : selectables_) s->RefreshState();
+  // The walk only finds the graphics to step; most frames have no fade at all.
+  if (Graphic::fadingCount() == 0) return;
   const float dt = Time::deltaTime(), udt = Time::unscaledDeltaTime();
   CollectCanvasItems(items_);
   for (const CanvasItem& item : items_) item.graphic->StepFade(dt, udt);

@@ -104,8 +104,8 @@ TEST_F(ClipDecodingTest, AdvancingMovesVoicesExactlyAsMixingAndDecodesNothing) {
   const struct {
     float pitch;
     bool loop, mute;
-  } cases[] = {{1.0f, false, false}, {1.37f, false, false}, {0.61f, true, false}, {2.5f, true, false},
-               {1.0f, true, true},   {0.9f, false, true}};
+  } cases[] = {{1.0f, false, false}, {1.0f, true, false}, {1.37f, false, false}, {0.61f, true, false},
+               {2.5f, true, false},  {1.0f, true, true},  {0.9f, false, true}};
   for (const auto& c : cases) {
     auto heardClip = Fresh("Se/Tap"), silentClip = Fresh("Se/Tap");
     AudioMixer mixed(48000), advanced(48000);

@@ -176,3 +176,41 @@ TEST_F(UITest, SliderTakesItsValueFromWhereItIsPressedAndDragged) {
   slider->SetValue(std::nanf(""));
   EXPECT_FLOAT_EQ(slider->value(), 0.0f);
 }
+
+// Frames skip the fade walk when no graphic is fading, so the count of fading
+// graphics must follow every way a fade starts and stops.
+TEST_F(UITest, FadingGraphicsAreCountedFromStartToEveryWayAFadeEnds) {
+  Canvas* canvas = MakeCanvas();
+  const int before = Graphic::fadingCount();
+  Image* a = MakeImage(canvas->transform(), "A", {-50, 0}, {50, 50});
+  Image* b = MakeImage(canvas->transform(), "B", {50, 0}, {50, 50});
+  const Color red = Color::FromBytes(255, 0, 0);
+
+  a->CrossFadeColor(red, 0.5f, true, true);
+  a->CrossFadeColor(red, 0.25f, true, true);  // a new fade replaces the old one
+  b->CrossFadeColor(Color::white(), 0.5f, true, true);  // already there: no fade
+  EXPECT_EQ(Graphic::fadingCount(), before + 1);
+  for (int i = 0; i < 8; ++i) engine_->RunFrame();
+  EXPECT_TRUE(a->isFading());
+  EXPECT_GT(a->tintColor().g, 0.05f) << "stepped while fading";
+  EXPECT_LT(a->tintColor().g, 0.95f);
+  for (int i = 0; i < 10; ++i) engine_->RunFrame();
+  EXPECT_EQ(a->tintColor(), red) << "the fade ran to its end";
+  EXPECT_EQ(Graphic::fadingCount(), before);
+
+  // Ends early: a tint set outright, and a fading graphic destroyed.
+  a->CrossFadeColor(Color::white(), 1.0f, true, true);
+  b->CrossFadeColor(red, 1.0f, true, true);
+  EXPECT_EQ(Graphic::fadingCount(), before + 2);
+  a->SetTintColor(Color::white());
+  EXPECT_EQ(Graphic::fadingCount(), before + 1);
+  Object::Destroy(b->gameObject());
+  engine_->RunFrame();
+  EXPECT_EQ(Graphic::fadingCount(), before);
+
+  // A fade left running when the engine goes is not counted after it.
+  a->CrossFadeColor(red, 1.0f, true, true);
+  EXPECT_EQ(Graphic::fadingCount(), before + 1);
+  engine_.reset();
+  EXPECT_EQ(Graphic::fadingCount(), before);
+}
