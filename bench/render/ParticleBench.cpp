@@ -7,6 +7,8 @@
 // once the systems are warm.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -95,15 +97,42 @@ Scene& TheScene() {
   return s;
 }
 
+// Frames until the benchmark stops, with the calling thread's page faults
+// a frame (memory the driver gave back and takes again).
+void RunFrames(benchmark::State& state, Scene& s) {
+  rusage r0{}, r1{};
+  getrusage(RUSAGE_THREAD, &r0);
+  long long frames = 0;
+  for (auto _ : state) {
+    s.Frame();
+    ++frames;
+  }
+  getrusage(RUSAGE_THREAD, &r1);
+  state.counters["page_faults_per_frame"] =
+      frames ? static_cast<double>(r1.ru_minflt - r0.ru_minflt) / static_cast<double>(frames) : 0.0;
+  state.counters["live_particles"] = s.Live();
+  state.counters["draw_calls"] = s.render->lastFrameStats().drawCalls;
+  state.counters["points"] = s.render->lastFrameStats().points;
+}
+
 // Arg 0: the systems off (an empty frame); arg 1: 2,000 live particles.
 void BM_ParticleFrame(benchmark::State& state) {
   Scene& s = TheScene();
   s.SetOn(static_cast<int>(state.range(0)));
-  for (auto _ : state) s.Frame();
-  state.counters["live_particles"] = s.Live();
-  state.counters["draw_calls"] = s.render->lastFrameStats().drawCalls;
+  RunFrames(state, s);
 }
 BENCHMARK(BM_ParticleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The 2,000 particles drawn as quads through the 2D batch (four vertices and
+// two triangles each) instead of point sprites, for comparison.
+void BM_ParticleFrameQuads(benchmark::State& state) {
+  Scene& s = TheScene();
+  s.SetOn(1);
+  ParticleSystem::SetPointSpritesEnabled(false);
+  RunFrames(state, s);
+  ParticleSystem::SetPointSpritesEnabled(true);
+}
+BENCHMARK(BM_ParticleFrameQuads)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Heap allocations per frame: arg 0 the empty frame, arg 1 with the eight
 // systems warm, arg 2 with one of them.

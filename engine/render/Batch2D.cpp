@@ -25,6 +25,10 @@ void Batch2D::ReleaseDevice() {
     glDeleteBuffers(2, b);
   }
   vao_ = vbo_ = ibo_ = 0;
+  if (OutsideDraw* d = outside_) {
+    outside_ = nullptr;
+    d->Drop();
+  }
   vertices_.clear();
   indices_.clear();
   opaqueIndices_.clear();
@@ -210,6 +214,7 @@ void Batch2D::Append(std::span<const Vertex2D> v, std::span<const uint32_t> idx,
 }
 
 void Batch2D::DrawQuad(const Vector3 (&c)[4], const Rect& uv, Color32 color, Texture* texture, Material* material) {
+  RunOutside();
   const bool unit = InUnit(uv.x) && InUnit(uv.xMax()) && InUnit(uv.y) && InUnit(uv.yMax());
   const Extent e = Measure(c);
   if (e.outside) {
@@ -232,6 +237,7 @@ void Batch2D::DrawRect(const Rect& r, const Rect& uv, Color32 color, Texture* te
 
 void Batch2D::DrawTriangles(std::span<const Vertex2D> v, std::span<const uint32_t> idx, Texture* texture,
                             Material* material) {
+  RunOutside();
   if (v.empty() || idx.empty()) return;
   if (v.size() > MaxBatchVertices) {
     Log::Error("Batch2D: " + std::to_string(v.size()) + " vertices in one call is more than a batch holds");
@@ -502,6 +508,7 @@ void Batch2D::AddCoverage(const OpaqueCall& call, const std::vector<uint32_t>& l
 }
 
 void Batch2D::Flush() {
+  RunOutside();
   if ((indices_.empty() && opaqueIndices_.empty() && opaquePlainIndices_.empty()) || !GraphicsDevice::available()) {
     ClearQueued();
     return;

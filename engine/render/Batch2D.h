@@ -24,6 +24,18 @@ struct Vertex2D {
   Color32 color;
 };
 
+// Work queued outside the batch (point sprites) that must reach the GL
+// before anything queued after it.
+class OutsideDraw {
+ public:
+  virtual void DrawNow() = 0;
+  // The batch lets go of it without drawing (its GL objects are going).
+  virtual void Drop() = 0;
+
+ protected:
+  ~OutsideDraw() = default;
+};
+
 // Collects textured, coloured triangles and draws them in as few GL calls as
 // the state allows. Small plain images drawn with the default material go
 // through a shared atlas (see TextureAtlas), so sprites, lines and text of
@@ -57,6 +69,10 @@ class Batch2D {
   void DrawTriangles(std::span<const Vertex2D> vertices, std::span<const uint32_t> indices, Texture* texture,
                      Material* material = nullptr);
   void Flush();
+  // d draws (once) before the next draw is queued here or the batch
+  // flushes, so that it keeps its place in painter order.
+  void SetPendingOutside(OutsideDraw* d) { outside_ = d; }
+  OutsideDraw* pendingOutside() const { return outside_; }
   // Drops GL objects (the context is about to go).
   void ReleaseDevice();
   // Turns the atlas off (each texture its own draw), for comparisons.
@@ -129,6 +145,12 @@ class Batch2D {
   static bool OpaqueTexture(Texture* texture);
   float ViewShare(std::span<const Vertex2D> v, std::span<const uint32_t> idx) const;
   void Skip(Texture* texture, Material* material, bool uvInUnitSquare);
+  void RunOutside() {
+    if (OutsideDraw* d = outside_) {
+      outside_ = nullptr;
+      d->DrawNow();
+    }
+  }
 
   std::shared_ptr<Shader> defaultShader_;
   Matrix4x4 viewProj_;
@@ -202,4 +224,5 @@ class Batch2D {
   uint32_t depthStep_ = 0;
   uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0, generation_ = 0;
   bool reportedMissingShader_ = false;
+  OutsideDraw* outside_ = nullptr;
 };

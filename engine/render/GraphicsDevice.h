@@ -16,6 +16,7 @@ struct RenderStats {
   int coverCuts = 0;        // opaque 2D calls drawn only above the rows nearer ones cover
   int atlasUploads = 0;     // images copied into the atlas page
   int atlasResets = 0;      // times the full atlas page was emptied
+  int points = 0;           // point sprites drawn (particles)
 };
 
 class GraphicsDevice {

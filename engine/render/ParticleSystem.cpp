@@ -412,11 +412,44 @@ std::span<const Vertex2D> ParticleSystem::BuildVertices() {
   return {vertices_.data(), n * 4};
 }
 
+std::span<const PointSprite> ParticleSystem::BuildPoints() {
+  const size_t n = particles_.size();
+  maxHalfSize_ = 0.0f;
+  if (n == 0) return {};
+  if (points_.size() < n) points_.resize(std::max(n, static_cast<size_t>(Capacity())));
+  const bool local = simulationSpace == ParticleSystemSimulationSpace::Local;
+  const Matrix4x4 m = local ? transform()->localToWorldMatrix() : Matrix4x4();
+  const bool fade = !colorOverLifetime.empty(), grow = sizeOverLifetime.length() > 0;
+  float maxHalf = 0.0f;
+  for (size_t i = 0; i < n; ++i) {
+    const Particle& p = particles_[i];
+    const float t = p.age / p.lifetime;
+    const float h = 0.5f * p.size * (grow ? sizeOverLifetime.Evaluate(t) : 1.0f);
+    float ux = h, uy = 0.0f;
+    if (p.rotation != 0.0f) {
+      const float a = p.rotation * Mathf::Deg2Rad;
+      ux = std::cos(a) * h;
+      uy = std::sin(a) * h;
+    }
+    maxHalf = std::max(maxHalf, std::fabs(h));
+    points_[i] = {local ? m.MultiplyPoint3x4(p.position) : p.position, {ux, uy},
+                  Color32(fade ? p.color * colorOverLifetime.Evaluate(t) : p.color)};
+  }
+  maxHalfSize_ = maxHalf;
+  return {points_.data(), n};
+}
+
 void ParticleSystem::Draw(RenderContext& ctx) {
-  const std::span<const Vertex2D> quads = BuildVertices();
-  if (quads.empty()) return;
+  if (particles_.empty()) return;
   Texture* tex = texture ? texture.get() : BuiltInTexture(sprite).get();
   if (material_ && material_->mainTexture()) tex = material_->mainTexture().get();
+  // Points need the built-in shader: a material of its own or a replacement
+  // draws quads through the batch.
+  if (pointSprites_ && !material_ && !ctx.replacement) {
+    const std::span<const PointSprite> points = BuildPoints();  // sets maxHalfSize_
+    if (PointSprites::Queue(ctx, points, tex, maxHalfSize_)) return;
+  }
+  const std::span<const Vertex2D> quads = BuildVertices();
   ctx.batch.DrawTriangles(quads, std::span<const uint32_t>(indices_.data(), quads.size() / 4 * 6), tex,
                           material_.get());
 }

@@ -12,6 +12,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/render/Batch2D.h"
 #include "engine/render/Gradient.h"
+#include "engine/render/PointSprites.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -158,8 +159,10 @@ struct Particle {
 // are taken at the moment of emission over the cycle (curves) and at random
 // between their bounds. Everything is simulated once a frame after the
 // per-frame updates, on scaled time or, with useUnscaledTime, real time.
-// All particles of one system are one batch call, so one draw per texture
-// and material; buffers grow to maxParticles and are then reused.
+// Where the view allows, particles go to the GL as point sprites (one
+// vertex each, see PointSprites), else as quads through the batch; either
+// way systems drawn one after another with the same texture and material
+// share one draw. Buffers grow to maxParticles and are then reused.
 class ParticleSystem : public Renderer {
  public:
   float duration = 5.0f;
@@ -222,6 +225,13 @@ class ParticleSystem : public Renderer {
   // The live particles' quads in world space (bottom-left, top-left,
   // top-right, bottom-right each), as Draw hands them to the batch.
   std::span<const Vertex2D> BuildVertices();
+  // The live particles as point sprites (centre, half x axis, colour), as
+  // Draw hands them to the GL when the view allows points.
+  std::span<const PointSprite> BuildPoints();
+  // Draw as point sprites where the view allows (on by default); off, every
+  // system draws quads through the batch, for comparisons.
+  static void SetPointSpritesEnabled(bool on) { pointSprites_ = on; }
+  static bool pointSpritesEnabled() { return pointSprites_; }
 
   // The texture drawn for a built-in sprite (white with soft alpha).
   static const std::shared_ptr<Texture>& BuiltInTexture(ParticleSprite s);
@@ -270,6 +280,9 @@ class ParticleSystem : public Renderer {
 
   std::vector<Particle> particles_;
   std::vector<Vertex2D> vertices_;
+  std::vector<PointSprite> points_;
+  float maxHalfSize_ = 0.0f;  // of the last BuildPoints()
+  static inline bool pointSprites_ = true;
   std::vector<uint32_t> indices_;
   float time_ = 0.0f;
   float delayLeft_ = 0.0f;
