@@ -160,7 +160,7 @@ void Queue::DrawNow() {
   const GLint* vp = viewport_;
   // Points are dropped whole when their centre leaves the clip volume:
   // widen the viewport by the largest point's half, scale positions back to
-  // the same pixels, and cut to the real view with the scissor.
+  // the same pixels, and cut to the real view per pixel (below).
   const int margin = static_cast<int>(std::ceil(PointBound(rowX_, rowY_, maxHalf_) * 0.5f)) + 1;
   glViewport(vp[0] - margin, vp[1] - margin, vp[2] + 2 * margin, vp[3] + 2 * margin);
   int x0 = vp[0], y0 = vp[1], x1 = vp[0] + vp[2], y1 = vp[1] + vp[3];
