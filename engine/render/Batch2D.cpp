@@ -29,12 +29,7 @@ void Batch2D::ReleaseDevice() {
     outside_ = nullptr;
     d->Drop();
   }
-  vertices_.clear();
-  indices_.clear();
-  opaqueIndices_.clear();
-  opaquePlainIndices_.clear();
-  opaqueCalls_.clear();
-  runs_.clear();
+  ClearQueued();
   texture_ = nullptr;
   material_ = nullptr;
   atlas_.Clear();
