@@ -11,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/render/Texture2D.h"
 
 namespace {
@@ -37,6 +38,12 @@ bool IsFile(const std::filesystem::path& p) {
   std::error_code ec;
   return !p.empty() && std::filesystem::is_regular_file(p, ec);
 }
+
+// No engine runs (tools, tests of layout alone): nothing can be queued for
+// drawing, so no face needs the current frame's grace.
+constexpr long long NoFrame = -1;
+long long CurrentFrame() { return Engine::HasCurrent() ? Time::frameCount() : NoFrame; }
+unsigned long long g_useClock = 0;
 
 std::filesystem::path FromSettings(const char* key) {
   if (!Engine::HasCurrent()) return {};
@@ -73,6 +80,11 @@ bool FontFace::CanRender() const {
     return true;
   }
   return false;  // not even one of the commonest glyphs: nothing a label could show
+}
+
+void FontFace::Touch() {
+  lastFrame_ = CurrentFrame();
+  lastUse_ = ++g_useClock;
 }
 
 Texture2D* FontFace::page(int index) const {
@@ -190,19 +202,34 @@ std::unique_ptr<FontFace> Font::Open(const std::filesystem::path& file, int pixe
   return face;
 }
 
-FontFace* Font::Fallback(int pixelSize, bool bold, bool italic) {
+std::shared_ptr<FontFace> Font::Fallback(int pixelSize, bool bold, bool italic) {
   const std::shared_ptr<Font> d = Default();
   return d && d.get() != this ? d->Face(pixelSize, bold, italic) : nullptr;
 }
 
-FontFace* Font::Face(int pixelSize, bool bold, bool italic) {
+void Font::DropUnused() {
+  const long long now = CurrentFrame();
+  std::vector<std::map<std::tuple<int, bool, bool>, std::shared_ptr<FontFace>>::iterator> idle;
+  for (auto it = faces_.begin(); it != faces_.end(); ++it) {
+    const FontFace& f = *it->second;
+    if (it->second.use_count() == 1 && (now == NoFrame || f.lastFrame() != now)) idle.push_back(it);
+  }
+  if (static_cast<int>(idle.size()) <= KeptUnused) return;
+  std::sort(idle.begin(), idle.end(), [](const auto& a, const auto& b) { return a->second->lastUse() > b->second->lastUse(); });
+  for (size_t i = KeptUnused; i < idle.size(); ++i) faces_.erase(idle[i]);
+}
+
+std::shared_ptr<FontFace> Font::Face(int pixelSize, bool bold, bool italic) {
   pixelSize = std::clamp(pixelSize, 1, 1024);
   const auto key = std::make_tuple(pixelSize, bold, italic);
-  if (auto it = faces_.find(key); it != faces_.end()) return it->second.get();
+  if (auto it = faces_.find(key); it != faces_.end()) {
+    it->second->Touch();
+    return it->second;
+  }
   if (!EnsureTTF()) return nullptr;
   if (regularBroken_) return Fallback(pixelSize, bold, italic);
   std::string why;
-  std::unique_ptr<FontFace> face;
+  std::shared_ptr<FontFace> face;
   if (bold && !boldBroken_ && IsFile(bold_)) {
     face = Open(bold_, pixelSize, false, italic, why);
     if (!face) {
@@ -217,9 +244,10 @@ FontFace* Font::Face(int pixelSize, bool bold, bool italic) {
     regularBroken_ = true;
     return Fallback(pixelSize, bold, italic);
   }
-  FontFace* raw = face.get();
-  faces_.emplace(key, std::move(face));
-  return raw;
+  face->Touch();
+  faces_.emplace(key, face);
+  DropUnused();
+  return face;
 }
 
 std::vector<std::filesystem::path> Font::DefaultCandidates(bool bold) {

@@ -41,6 +41,12 @@ class FontFace {
   const Glyph& GetGlyph(uint32_t codepoint);
   float Kerning(uint32_t previous, uint32_t codepoint) const;
   Texture2D* page(int index) const;
+  // Marks the face as used now: the font keeps recently used faces longest,
+  // and never lets one go in the frame it was used in (its pages may still
+  // be queued for drawing).
+  void Touch();
+  long long lastFrame() const { return lastFrame_; }
+  unsigned long long lastUse() const { return lastUse_; }
 
   // Small pages: a face usually needs only a few dozen glyphs, and each page
   // takes its own place in the shared 2D atlas.
@@ -57,10 +63,16 @@ class FontFace {
   std::vector<std::shared_ptr<Texture2D>> pages_;
   int shelfPage_ = -1;  // the page the shelves fill
   int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+  long long lastFrame_ = -1;
+  unsigned long long lastUse_ = 0;
 };
 
 // A TrueType font file (and optionally its bold cut). Faces are opened per
-// pixel size and style on first use. Without a bold file, bold is
+// pixel size and style on first use and shared by whoever draws with them
+// (layouts hold the faces their glyphs point into). When a new face opens,
+// faces nobody holds are let go, all but the KeptUnused most recently used
+// and those used in the current frame, so text animated through many sizes
+// does not pile up fonts and glyph pages. Without a bold file, bold is
 // synthesised from the regular one.
 class Font : public Asset {
  public:
@@ -72,7 +84,11 @@ class Font : public Asset {
   // with, the reason is logged once and the default font's face is used
   // instead (null only when that one fails too). A damaged bold file gives
   // way to bold drawn from the regular one.
-  FontFace* Face(int pixelSize, bool bold, bool italic = false);
+  std::shared_ptr<FontFace> Face(int pixelSize, bool bold, bool italic = false);
+  // Faces open now, held or not.
+  int faceCount() const { return static_cast<int>(faces_.size()); }
+  // Unheld faces kept for a quick return to a recent size.
+  static constexpr int KeptUnused = 4;
 
   // DejaVu Sans, looked for at run time: the paths in $PATHPAW_FONT and
   // $PATHPAW_FONT_BOLD, else the "regular"/"bold" paths of the content
@@ -90,9 +106,11 @@ class Font : public Asset {
   static std::unique_ptr<FontFace> Open(const std::filesystem::path& file, int pixelSize, bool synthBold, bool italic,
                                         std::string& why);
   static std::vector<std::filesystem::path> DefaultCandidates(bool bold);
-  FontFace* Fallback(int pixelSize, bool bold, bool italic);
+  std::shared_ptr<FontFace> Fallback(int pixelSize, bool bold, bool italic);
+  // Closes the faces nobody holds beyond the few kept (see above).
+  void DropUnused();
 
   std::filesystem::path regular_, bold_;
-  std::map<std::tuple<int, bool, bool>, std::unique_ptr<FontFace>> faces_;
+  std::map<std::tuple<int, bool, bool>, std::shared_ptr<FontFace>> faces_;
   bool regularBroken_ = false, boldBroken_ = false;
 };

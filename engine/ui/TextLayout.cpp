@@ -5,10 +5,43 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 #include "engine/core/Scratch.h"
 
 #include "engine/ui/Font.h"
+
+FaceHolds& FaceHolds::operator=(const FaceHolds& other) {
+  if (this != &other) {
+    clear();
+    faces_ = other.faces_;
+  }
+  return *this;
+}
+
+FaceHolds& FaceHolds::operator=(FaceHolds&& other) noexcept {
+  if (this != &other) {
+    clear();
+    faces_ = std::move(other.faces_);
+    other.faces_.clear();
+  }
+  return *this;
+}
+
+FaceHolds::~FaceHolds() { clear(); }
+
+void FaceHolds::Hold(std::shared_ptr<FontFace> face) {
+  if (face && !Holds(face.get())) faces_.push_back(std::move(face));
+}
+
+bool FaceHolds::Holds(const FontFace* face) const {
+  return std::any_of(faces_.begin(), faces_.end(), [face](const auto& f) { return f.get() == face; });
+}
+
+void FaceHolds::clear() {
+  for (const auto& f : faces_) f->Touch();
+  faces_.clear();
+}
 
 std::vector<uint32_t> DecodeUtf8(const std::string& text) {
   std::vector<uint32_t> out;
@@ -202,13 +235,27 @@ void LayoutText(const std::string& text, const TextSettings& s, const Rect& rect
   Parse(*codepoints, s, *styled);
   const std::vector<StyledChar>& chars = *styled;
   const size_t n = chars.size();
+  // Held by the result, so the font keeps them open while its glyphs point
+  // into their pages. Neighbouring characters mostly share a style.
+  auto pixelSize = [&](int size) { return static_cast<int>(std::lround(std::max(1.0f, size * s.scale))); };
+  FontFace* lastFace = nullptr;
+  std::tuple<int, bool, bool> lastKey{-1, false, false};
   auto faceOf = [&](const StyledChar& c) {
-    return s.font->Face(static_cast<int>(std::lround(std::max(1.0f, c.size * s.scale))), c.bold, c.italic);
+    const std::tuple<int, bool, bool> key{pixelSize(c.size), c.bold, c.italic};
+    if (key != lastKey) {
+      std::shared_ptr<FontFace> f = s.font->Face(std::get<0>(key), c.bold, c.italic);
+      lastFace = f.get();
+      lastKey = key;
+      result.faces.Hold(std::move(f));
+    }
+    return lastFace;
   };
-  FontFace* base = s.font->Face(static_cast<int>(std::lround(std::max(1.0f, s.fontSize * s.scale))),
-                                s.fontStyle == FontStyle::Bold || s.fontStyle == FontStyle::BoldAndItalic,
-                                s.fontStyle == FontStyle::Italic || s.fontStyle == FontStyle::BoldAndItalic);
+  std::shared_ptr<FontFace> baseFace =
+      s.font->Face(pixelSize(s.fontSize), s.fontStyle == FontStyle::Bold || s.fontStyle == FontStyle::BoldAndItalic,
+                   s.fontStyle == FontStyle::Italic || s.fontStyle == FontStyle::BoldAndItalic);
+  FontFace* base = baseFace.get();
   if (!base) return;
+  result.faces.Hold(std::move(baseFace));
 
   Scratch<std::vector<FontFace*>> faceList;
   Scratch<std::vector<float>> advanceList;

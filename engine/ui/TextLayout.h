@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,29 @@ struct PlacedGlyph {
   bool tinted = false;  // true when a <color> tag set the colour
 };
 
+// The faces a layout's glyphs point into, kept open while the layout lasts.
+// Letting go of them counts as a use: their pages may still be queued for
+// drawing in this frame.
+class FaceHolds {
+ public:
+  FaceHolds() = default;
+  FaceHolds(const FaceHolds&) = default;
+  FaceHolds(FaceHolds&&) noexcept = default;
+  FaceHolds& operator=(const FaceHolds& other);
+  FaceHolds& operator=(FaceHolds&& other) noexcept;
+  ~FaceHolds();
+  void Hold(std::shared_ptr<FontFace> face);
+  bool Holds(const FontFace* face) const;
+  void clear();
+  size_t size() const { return faces_.size(); }
+
+ private:
+  std::vector<std::shared_ptr<FontFace>> faces_;
+};
+
 struct TextLayoutResult {
   std::vector<PlacedGlyph> glyphs;
+  FaceHolds faces;
   float width = 0;   // widest line, pixels
   float height = 0;  // all lines, pixels
   int lineCount = 0;
@@ -60,6 +82,7 @@ struct TextLayoutResult {
   // Back to an empty layout, keeping the glyph list's storage.
   void clear() {
     glyphs.clear();
+    faces.clear();
     width = height = 0;
     lineCount = 0;
     fits = true;

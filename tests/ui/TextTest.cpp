@@ -36,7 +36,7 @@ TEST(TextLayoutTest, Utf8DecodingReplacesEveryMalformedByte) {
 TEST(FontFaceTest, AGlyphLargerThanAPageGetsItsOwnPage) {
   auto font = Font::Default();
   ASSERT_TRUE(font) << "DejaVu Sans is needed (fonts-dejavu-core)";
-  FontFace* face = font->Face(400, false);
+  const std::shared_ptr<FontFace> face = font->Face(400, false);
   ASSERT_NE(face, nullptr);
   const Glyph dot = face->GetGlyph('.');
   const Glyph big = face->GetGlyph('W');
@@ -287,13 +287,13 @@ std::filesystem::path WriteFontFile(const DamagedFont& d) {
 }  // namespace
 
 TEST(FontTest, ADamagedFontFileIsReportedOnceAndTheDefaultFontDrawsInstead) {
-  FontFace* fallback = Font::Default()->Face(24, false);
+  const std::shared_ptr<FontFace> fallback = Font::Default()->Face(24, false);
   ASSERT_NE(fallback, nullptr);
   for (const DamagedFont& d : DamagedFonts()) {
     const auto file = WriteFontFile(d);
     Font damaged(file);
     Log::Clear();
-    FontFace* face = damaged.Face(24, false);
+    const std::shared_ptr<FontFace> face = damaged.Face(24, false);
     EXPECT_EQ(face, fallback) << d.name;
     ASSERT_NE(face, nullptr) << d.name;
     EXPECT_GE(face->GetGlyph('H').page, 0) << d.name;
@@ -318,7 +318,7 @@ TEST(FontTest, ADamagedDefaultFontSettingFallsBackToTheNextCandidate) {
   const std::shared_ptr<Font> font = Font::Default();
   ASSERT_TRUE(font);
   EXPECT_NE(font->path(), file);
-  FontFace* face = font->Face(24, false);
+  const std::shared_ptr<FontFace> face = font->Face(24, false);
   ASSERT_NE(face, nullptr);
   EXPECT_GE(face->GetGlyph('H').page, 0);
   size_t reports = 0;

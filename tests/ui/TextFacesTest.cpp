@@ -1,0 +1,119 @@
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
+#include "tests/ui/UIFixture.h"
+
+// How long a font keeps the faces (pixel sizes) that text is drawn with.
+class TextFacesTest : public UITest {
+ protected:
+  void SetUp() override {
+    UITest::SetUp();
+    // A font of the test's own, so faces left by other tests do not count.
+    font_ = std::make_shared<Font>(Font::FindDefaultFile(false));
+    canvas_ = MakeCanvas();
+    MakeImage(canvas_->transform(), "Paper", {0, 0}, {200, 200});
+  }
+  Text* MakeText(const std::string& name, Vector2 position, int size) {
+    GameObject* go = CreateUIObject(name, canvas_->transform());
+    Place(go, position, {200, 60});
+    auto* text = go->AddComponent<Text>();
+    text->SetFont(font_);
+    text->SetText("Stage Clear");
+    text->SetFontSize(size);
+    text->SetColor(Color::black());
+    text->SetAlignment(TextAnchor::MiddleCenter);
+    return text;
+  }
+  // A scale tween like a title's pop: a new pixel size nearly every frame.
+  // Returns how many different sizes were drawn.
+  size_t Pop(Text* text, int frames) {
+    std::set<int> sizes;
+    for (int i = 0; i < frames; ++i) {
+      const float s = 0.4f + 1.2f * static_cast<float>(i) / static_cast<float>(frames);
+      text->transform()->SetLocalScale({s, s, 1});
+      engine_->RunFrame();
+      sizes.insert(static_cast<int>(std::lround(s * static_cast<float>(text->fontSize()))));
+    }
+    return sizes.size();
+  }
+  std::shared_ptr<Font> font_;
+  Canvas* canvas_ = nullptr;
+};
+
+TEST_F(TextFacesTest, TextAnimatedThroughManySizesEndsHoldingOnlyTheFacesItUsesAndAFewMore) {
+  ASSERT_FALSE(Font::FindDefaultFile(false).empty()) << "DejaVu Sans is needed (fonts-dejavu-core)";
+  Text* title = MakeText("Title", {0, 0}, 30);
+  const size_t sizes = Pop(title, 40);
+  ASSERT_GT(sizes, static_cast<size_t>(Font::KeptUnused) + 10) << "the pop must go through many sizes";
+  // Another frame: the faces of the last frames are no longer in use.
+  title->transform()->SetLocalScale({1, 1, 1});
+  engine_->RunFrame();
+  engine_->RunFrame();
+  EXPECT_LE(font_->faceCount(), 1 + Font::KeptUnused + 1) << "after " << sizes << " sizes";
+  EXPECT_GE(font_->faceCount(), 1);
+
+  // Back at its first size the text draws as a text that never moved.
+  const FrameImage popped = Frame();
+  title->gameObject()->SetActive(false);
+  MakeText("Still", {0, 0}, 30);
+  const FrameImage still = Frame();
+  ASSERT_EQ(popped.pixels.size(), still.pixels.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < popped.pixels.size(); ++i) differing += !(popped.pixels[i] == still.pixels[i]);
+  EXPECT_EQ(differing, 0u);
+}
+
+TEST_F(TextFacesTest, ATextKeepsItsFaceWhileAnotherTextsFacesAreDropped) {
+  ASSERT_FALSE(Font::FindDefaultFile(false).empty()) << "DejaVu Sans is needed (fonts-dejavu-core)";
+  MakeText("Kept", {0, 50}, 20);
+  engine_->RunFrame();
+  // The face the kept text's layout points into, seen once and let go.
+  const FontFace* face = nullptr;
+  uint64_t pageUid = 0;
+  {
+    const std::shared_ptr<FontFace> f = font_->Face(20, false);
+    ASSERT_NE(f->page(0), nullptr) << "the kept text drew from it";
+    face = f.get();
+    pageUid = f->page(0)->uid();
+  }
+  const FrameImage before = Frame();
+
+  Text* other = MakeText("Other", {0, -50}, 30);
+  const size_t sizes = Pop(other, 40);
+  ASSERT_GT(sizes, static_cast<size_t>(Font::KeptUnused) + 10);
+  EXPECT_LT(font_->faceCount(), static_cast<int>(sizes)) << "the other text's faces were let go";
+
+  // Still the same face with the same page: never closed and reopened.
+  const std::shared_ptr<FontFace> now = font_->Face(20, false);
+  EXPECT_EQ(now.get(), face);
+  ASSERT_NE(now->page(0), nullptr);
+  EXPECT_EQ(now->page(0)->uid(), pageUid);
+  // And the kept text draws as before.
+  other->gameObject()->SetActive(false);
+  const FrameImage after = Frame();
+  ASSERT_EQ(before.pixels.size(), after.pixels.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < before.pixels.size(); ++i) differing += !(before.pixels[i] == after.pixels[i]);
+  EXPECT_EQ(differing, 0u);
+}
+
+// With no engine running (no frame whose draws could be queued), a face
+// nobody holds is closed once more than the few kept are idle.
+TEST(FontFacesTest, FacesLetGoAreClosedOnlyBeyondTheFewKept) {
+  ASSERT_FALSE(Font::FindDefaultFile(false).empty()) << "DejaVu Sans is needed (fonts-dejavu-core)";
+  Font font(Font::FindDefaultFile(false));
+  const std::shared_ptr<FontFace> held = font.Face(10, false);
+  for (int size = 11; size < 11 + 3 * Font::KeptUnused; ++size) ASSERT_NE(font.Face(size, false), nullptr);
+  // The held one, the newest and the few before it.
+  EXPECT_EQ(font.faceCount(), 2 + Font::KeptUnused);
+  EXPECT_EQ(font.Face(10, false), held);
+  const int newest = 10 + 3 * Font::KeptUnused;
+  const FontFace* recent = font.Face(newest, false).get();
+  EXPECT_EQ(font.faceCount(), 2 + Font::KeptUnused) << "a kept face is found, not reopened";
+  EXPECT_EQ(font.Face(newest, false).get(), recent);
+}
