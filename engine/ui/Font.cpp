@@ -55,7 +55,8 @@ std::filesystem::path FromSettings(const char* key) {
 }
 }  // namespace
 
-FontFace::FontFace(TTF_Font* font, bool synthBold, bool italic) : font_(font) {
+FontFace::FontFace(TTF_Font* font, bool synthBold, bool italic, std::shared_ptr<PagePool> spares)
+    : font_(font), spares_(std::move(spares)) {
   int style = TTF_STYLE_NORMAL;
   if (synthBold) style |= TTF_STYLE_BOLD;
   if (italic) style |= TTF_STYLE_ITALIC;
@@ -68,6 +69,11 @@ FontFace::FontFace(TTF_Font* font, bool synthBold, bool italic) : font_(font) {
 }
 
 FontFace::~FontFace() {
+  // Shared pages go to the next face of the font: each keeps its place in
+  // the 2D atlas, so faces that come and go reuse places instead of filling it.
+  if (spares_)
+    for (auto& page : pages_)
+      if (page->width() == PageSize && spares_->size() < MaxSparePages) spares_->push_back(std::move(page));
   if (font_) TTF_CloseFont(font_);
 }
 
@@ -94,8 +100,14 @@ Texture2D* FontFace::page(int index) const {
 bool FontFace::Place(int w, int h, int& page, int& x, int& y) {
   constexpr int pad = 1;  // keeps bilinear sampling from bleeding into neighbours
   auto newPage = [this](int size) {
-    // Coverage only: a quarter of an RGBA page, drawn the same.
-    auto tex = std::make_shared<Texture2D>(size, size, TextureFormat::Alpha8);
+    std::shared_ptr<Texture2D> tex;
+    if (size == PageSize && spares_ && !spares_->empty()) {
+      tex = std::move(spares_->back());
+      spares_->pop_back();
+    } else {
+      // Coverage only: a quarter of an RGBA page, drawn the same.
+      tex = std::make_shared<Texture2D>(size, size, TextureFormat::Alpha8);
+    }
     tex->Fill(Color{1, 1, 1, 0});
     pages_.push_back(std::move(tex));
     return static_cast<int>(pages_.size()) - 1;
@@ -179,12 +191,12 @@ float FontFace::Kerning(uint32_t previous, uint32_t cp) const {
 }
 
 Font::Font(std::filesystem::path regular, std::filesystem::path bold)
-    : regular_(std::move(regular)), bold_(std::move(bold)) {}
+    : regular_(std::move(regular)), bold_(std::move(bold)), sparePages_(std::make_shared<FontFace::PagePool>()) {}
 
 Font::~Font() = default;
 
 std::unique_ptr<FontFace> Font::Open(const std::filesystem::path& file, int pixelSize, bool synthBold, bool italic,
-                                     std::string& why) {
+                                     std::string& why, std::shared_ptr<FontFace::PagePool> spares) {
   if (!EnsureTTF()) {
     why = "SDL_ttf did not start";
     return nullptr;
@@ -194,7 +206,7 @@ std::unique_ptr<FontFace> Font::Open(const std::filesystem::path& file, int pixe
     why = TTF_GetError();
     return nullptr;
   }
-  auto face = std::make_unique<FontFace>(f, synthBold, italic);
+  auto face = std::make_unique<FontFace>(f, synthBold, italic, std::move(spares));
   if (!face->CanRender()) {
     why = "it has no drawable glyphs";
     return nullptr;
@@ -231,13 +243,13 @@ std::shared_ptr<FontFace> Font::Face(int pixelSize, bool bold, bool italic) {
   std::string why;
   std::shared_ptr<FontFace> face;
   if (bold && !boldBroken_ && IsFile(bold_)) {
-    face = Open(bold_, pixelSize, false, italic, why);
+    face = Open(bold_, pixelSize, false, italic, why, sparePages_);
     if (!face) {
       Log::Error("Font: cannot open '" + bold_.string() + "': " + why + "; drawing bold from the regular file");
       boldBroken_ = true;
     }
   }
-  if (!face) face = Open(regular_, pixelSize, bold, italic, why);
+  if (!face) face = Open(regular_, pixelSize, bold, italic, why, sparePages_);
   if (!face) {
     // Logged once: every later face of this font goes to the default font.
     Log::Error("Font: cannot open '" + regular_.string() + "': " + why + "; using the default font");

@@ -26,7 +26,11 @@ struct Glyph {
 // drawn into as they are first needed.
 class FontFace {
  public:
-  FontFace(_TTF_Font* font, bool synthBold, bool italic);
+  // Shared pages of closed faces, handed on to the font's next faces.
+  using PagePool = std::vector<std::shared_ptr<Texture2D>>;
+  static constexpr size_t MaxSparePages = 8;
+
+  FontFace(_TTF_Font* font, bool synthBold, bool italic, std::shared_ptr<PagePool> spares = nullptr);
   ~FontFace();
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;
@@ -58,6 +62,7 @@ class FontFace {
   bool Place(int w, int h, int& page, int& x, int& y);
 
   _TTF_Font* font_;
+  std::shared_ptr<PagePool> spares_;
   int ascent_ = 0, descent_ = 0, lineSkip_ = 0, height_ = 0;
   std::unordered_map<uint32_t, Glyph> glyphs_;
   std::vector<std::shared_ptr<Texture2D>> pages_;
@@ -104,7 +109,7 @@ class Font : public Asset {
  private:
   // Opens the file at a size: the face, or null with the reason.
   static std::unique_ptr<FontFace> Open(const std::filesystem::path& file, int pixelSize, bool synthBold, bool italic,
-                                        std::string& why);
+                                        std::string& why, std::shared_ptr<FontFace::PagePool> spares = nullptr);
   static std::vector<std::filesystem::path> DefaultCandidates(bool bold);
   std::shared_ptr<FontFace> Fallback(int pixelSize, bool bold, bool italic);
   // Closes the faces nobody holds beyond the few kept (see above).
@@ -113,4 +118,5 @@ class Font : public Asset {
   std::filesystem::path regular_, bold_;
   std::map<std::tuple<int, bool, bool>, std::shared_ptr<FontFace>> faces_;
   bool regularBroken_ = false, boldBroken_ = false;
+  std::shared_ptr<FontFace::PagePool> sparePages_;
 };

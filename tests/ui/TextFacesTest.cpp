@@ -108,7 +108,15 @@ TEST(FontFacesTest, FacesLetGoAreClosedOnlyBeyondTheFewKept) {
   ASSERT_FALSE(Font::FindDefaultFile(false).empty()) << "DejaVu Sans is needed (fonts-dejavu-core)";
   Font font(Font::FindDefaultFile(false));
   const std::shared_ptr<FontFace> held = font.Face(10, false);
-  for (int size = 11; size < 11 + 3 * Font::KeptUnused; ++size) ASSERT_NE(font.Face(size, false), nullptr);
+  std::set<uint64_t> pages;
+  for (int size = 11; size < 11 + 3 * Font::KeptUnused; ++size) {
+    const std::shared_ptr<FontFace> face = font.Face(size, false);
+    ASSERT_NE(face, nullptr);
+    ASSERT_GE(face->GetGlyph('A').page, 0);
+    pages.insert(face->page(0)->uid());
+  }
+  // A closed face's page goes to a later face (keeping its atlas place).
+  EXPECT_LE(pages.size(), static_cast<size_t>(2 + Font::KeptUnused)) << "of " << 3 * Font::KeptUnused << " faces";
   // The held one, the newest and the few before it.
   EXPECT_EQ(font.faceCount(), 2 + Font::KeptUnused);
   EXPECT_EQ(font.Face(10, false), held);
