@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -41,6 +42,13 @@ class TextFacesTest : public UITest {
     }
     return sizes.size();
   }
+  // Pixels that differ between two frames of the same size.
+  static size_t Differing(const FrameImage& a, const FrameImage& b) {
+    EXPECT_EQ(a.pixels.size(), b.pixels.size());
+    size_t n = 0;
+    for (size_t i = 0; i < std::min(a.pixels.size(), b.pixels.size()); ++i) n += !(a.pixels[i] == b.pixels[i]);
+    return n;
+  }
   std::shared_ptr<Font> font_;
   Canvas* canvas_ = nullptr;
 };
@@ -62,25 +70,16 @@ TEST_F(TextFacesTest, TextAnimatedThroughManySizesEndsHoldingOnlyTheFacesItUsesA
   title->gameObject()->SetActive(false);
   MakeText("Still", {0, 0}, 30);
   const FrameImage still = Frame();
-  ASSERT_EQ(popped.pixels.size(), still.pixels.size());
-  size_t differing = 0;
-  for (size_t i = 0; i < popped.pixels.size(); ++i) differing += !(popped.pixels[i] == still.pixels[i]);
-  EXPECT_EQ(differing, 0u);
+  EXPECT_EQ(Differing(popped, still), 0u);
 }
 
 TEST_F(TextFacesTest, ATextKeepsItsFaceWhileAnotherTextsFacesAreDropped) {
   ASSERT_FALSE(Font::FindDefaultFile(false).empty()) << "DejaVu Sans is needed (fonts-dejavu-core)";
   MakeText("Kept", {0, 50}, 20);
   engine_->RunFrame();
-  // The face the kept text's layout points into, seen once and let go.
-  const FontFace* face = nullptr;
-  uint64_t pageUid = 0;
-  {
-    const std::shared_ptr<FontFace> f = font_->Face(20, false);
-    ASSERT_NE(f->page(0), nullptr) << "the kept text drew from it";
-    face = f.get();
-    pageUid = f->page(0)->uid();
-  }
+  // Watched, not held: only the kept text's layout holds it.
+  const std::weak_ptr<FontFace> watched = font_->Face(20, false);
+  ASSERT_NE(watched.lock()->page(0), nullptr) << "the kept text drew from it";
   const FrameImage before = Frame();
 
   Text* other = MakeText("Other", {0, -50}, 30);
@@ -88,18 +87,13 @@ TEST_F(TextFacesTest, ATextKeepsItsFaceWhileAnotherTextsFacesAreDropped) {
   ASSERT_GT(sizes, static_cast<size_t>(Font::KeptUnused) + 10);
   EXPECT_LT(font_->faceCount(), static_cast<int>(sizes)) << "the other text's faces were let go";
 
-  // Still the same face with the same page: never closed and reopened.
-  const std::shared_ptr<FontFace> now = font_->Face(20, false);
-  EXPECT_EQ(now.get(), face);
-  ASSERT_NE(now->page(0), nullptr);
-  EXPECT_EQ(now->page(0)->uid(), pageUid);
+  // Never closed (a face reopened at the same address would not revive the watch).
+  EXPECT_FALSE(watched.expired());
+  EXPECT_EQ(font_->Face(20, false), watched.lock());
   // And the kept text draws as before.
   other->gameObject()->SetActive(false);
   const FrameImage after = Frame();
-  ASSERT_EQ(before.pixels.size(), after.pixels.size());
-  size_t differing = 0;
-  for (size_t i = 0; i < before.pixels.size(); ++i) differing += !(before.pixels[i] == after.pixels[i]);
-  EXPECT_EQ(differing, 0u);
+  EXPECT_EQ(Differing(before, after), 0u);
 }
 
 // With no engine running (no frame whose draws could be queued), a face
