@@ -1,22 +1,17 @@
 // 2D batches: texture times vertex colour (sprites, lines, UI, overlay).
 uniform mat4 _ViewProj;
 uniform highp sampler2D _MainTex;
-// 1 when the batch orders its draws through the depth buffer: a_Depth is
-// the draw's painter depth (clip-space z over w).
-uniform float _PainterDepth;
 
 #ifdef VERTEX
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec2 a_UV;
 layout(location = 2) in vec4 a_Color;
-layout(location = 3) in float a_Depth;
 out highp vec2 v_UV;
 out lowp vec4 v_Color;
 void main() {
   v_UV = a_UV;
   v_Color = a_Color;
   gl_Position = _ViewProj * vec4(a_Position, 1.0);
-  if (_PainterDepth > 0.5) gl_Position.z = a_Depth * gl_Position.w;
 }
 #endif
 

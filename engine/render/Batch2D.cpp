@@ -79,14 +79,11 @@ Rect Batch2D::Prepare(Texture* texture, Material* material, size_t count, bool u
 namespace {
 bool InUnit(float v) { return v >= -1e-6f && v <= 1.0f + 1e-6f; }
 Vector2 Remap(const Rect& r, float u, float v) { return {r.x + u * r.width, r.y + v * r.height}; }
-// Depth steps: 2^19 a frame, each 16 steps of a 24-bit buffer apart.
-constexpr uint32_t DepthSteps = 1u << 19;
-// Plain-colour calls covering at least this share of the view skip the
-// texture read (at 1080 x 1920 some 32,000 pixels); smaller ones stay with
-// the textured draw, so they cost no draw of their own.
-constexpr float PlainCallShare = 1.0f / 64.0f;
-// Opaque calls this large take part in finding what nearer ones cover.
-constexpr float CoverCallShare = 1.0f / 64.0f;
+// Calls covering at least this share of the view (at 1080 x 1920 some
+// 32,000 pixels) may have a draw of their own: plain colour without the
+// texture read, opaque without blending, cut where later ones cover them.
+// Smaller ones join whichever draw is there (the bytes are the same).
+constexpr float LargeCallShare = 1.0f / 64.0f;
 // Width in pixels of the columns in which covered rows are tracked.
 constexpr int CoverBand = 16;
 // Cutting a call into strips is worth their draws when it leaves out this
@@ -98,26 +95,21 @@ constexpr size_t NoStrip = static_cast<size_t>(-1);
 }  // namespace
 
 // Wholly beyond one side of the view (clip space, with a small margin
-// towards keeping): no pixel would come of it. Inside the near and far
-// planes: depth ordering may replace its depth.
+// towards keeping).
 template <class Points>
-Batch2D::Extent Batch2D::Measure(const Points& points) const {
+bool Batch2D::Outside(const Points& points) const {
+  if (!cullingEnabled_) return false;
   const Matrix4x4& m = viewProj_;
-  Extent e;
   unsigned all = 0xF;
-  bool front = true;
   for (const Vector3& p : points) {
     const float x = m.at(0, 0) * p.x + m.at(0, 1) * p.y + m.at(0, 2) * p.z + m.at(0, 3);
     const float y = m.at(1, 0) * p.x + m.at(1, 1) * p.y + m.at(1, 2) * p.z + m.at(1, 3);
-    const float z = m.at(2, 0) * p.x + m.at(2, 1) * p.y + m.at(2, 2) * p.z + m.at(2, 3);
     const float w = m.at(3, 0) * p.x + m.at(3, 1) * p.y + m.at(3, 2) * p.z + m.at(3, 3);
-    if (!(w > 0.0f)) front = false;  // behind or at the eye: leave it to the GPU's clipping
-    if (!(z >= -w && z <= w)) e.depthInside = false;
+    if (!(w > 0.0f)) return false;  // behind or at the eye: leave it to the GPU's clipping
     const float edge = w * 1.001f;
     all &= (x < -edge ? 1u : 0u) | (x > edge ? 2u : 0u) | (y < -edge ? 4u : 0u) | (y > edge ? 8u : 0u);
   }
-  e.outside = cullingEnabled_ && front && all != 0;
-  return e;
+  return all != 0;
 }
 
 void Batch2D::Skip(Texture* texture, Material* material, bool uvInUnitSquare) {
@@ -128,27 +120,6 @@ void Batch2D::Skip(Texture* texture, Material* material, bool uvInUnitSquare) {
   Rect unused;
   if (atlasEnabled_ && !material && uvInUnitSquare && TextureAtlas::Qualifies(texture))
     atlas_.Place(static_cast<Texture2D&>(*texture), unused, [this] { Flush(); });
-}
-
-void Batch2D::SetDepthOrdering(bool on) {
-  on = on && depthAllowed_;
-  if (on == depthOrdering_) return;
-  Flush();
-  depthOrdering_ = on;
-}
-
-float Batch2D::BeginCall(const Extent& e) {
-  callSeeThrough_ = false;
-  if (!depthOrdering_) return 0.0f;
-  // A draw the near or far plane cuts keeps its own depth: its batch is
-  // drawn in plain order.
-  const bool painter = !e.depthInside || depthStep_ + 1 >= DepthSteps;
-  if (painter != batchPainter_ && (!indices_.empty() || !opaqueIndices_.empty() || !opaquePlainIndices_.empty()))
-    Flush();
-  batchPainter_ = painter;
-  if (painter) return 0.0f;
-  ++depthStep_;
-  return 1.0f - 2.0f * static_cast<float>(depthStep_) / static_cast<float>(DepthSteps);
 }
 
 bool Batch2D::OpaqueTexture(Texture* texture) {
@@ -173,56 +144,57 @@ float Batch2D::ViewShare(std::span<const Vertex2D> v, std::span<const uint32_t> 
 }
 
 void Batch2D::Append(std::span<const Vertex2D> v, std::span<const uint32_t> idx, const Rect& map, bool opaque,
-                     bool plain, float depth) {
+                     bool plain) {
   plain = plain && plainEnabled_ && !material_;
-  const bool split = depthOrdering_ && !batchPainter_ && !material_ && opaque;
-  const float share = plain || split ? ViewShare(v, idx) : 0.0f;
-  // A small plain call joins whichever draw is there (the bytes are the same
-  // either way), so only large ones can add a draw.
-  const bool large = plain && share >= PlainCallShare;
+  opaque = opaque && !material_;
+  const bool large = !material_ && ViewShare(v, idx) >= LargeCallShare;
   const uint32_t base = static_cast<uint32_t>(vertices_.size());
   for (const auto& x : v) {
     Vector2 t = Remap(map, x.uv.x, x.uv.y);
-    vertices_.push_back(
-        {x.position.x, x.position.y, x.position.z, t.x, t.y, x.color.r, x.color.g, x.color.b, x.color.a, depth});
+    vertices_.push_back({x.position.x, x.position.y, x.position.z, t.x, t.y, x.color.r, x.color.g, x.color.b, x.color.a});
   }
-  // The opaque pass takes a call's triangles only up to its first see-through
-  // one; the rest, opaque or not, stay in order after it, so soft edges and
-  // outlines come out as in plain order.
-  const bool toPlain = large || (plain && !opaquePlainIndices_.empty());
-  const size_t opaqueStart = (toPlain ? opaquePlainIndices_ : opaqueIndices_).size();
-  for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-    const uint32_t a = idx[i], b = idx[i + 1], c = idx[i + 2];
-    if (!(split && v[a].color.a == 255 && v[b].color.a == 255 && v[c].color.a == 255)) callSeeThrough_ = true;
-    if (split && !callSeeThrough_) {
-      auto& out = toPlain ? opaquePlainIndices_ : opaqueIndices_;
-      out.insert(out.end(), {base + a, base + b, base + c});
-      continue;
+  // Opaque up to the first see-through triangle: soft edges and outlines
+  // after it blend as drawn.
+  size_t opaqueCount = 0;
+  if (opaque)
+    while (opaqueCount + 2 < idx.size() && v[idx[opaqueCount]].color.a == 255 && v[idx[opaqueCount + 1]].color.a == 255 &&
+           v[idx[opaqueCount + 2]].color.a == 255)
+      opaqueCount += 3;
+  const size_t begin = indices_.size();
+  for (uint32_t i : idx) indices_.push_back(base + i);
+  const uint32_t call = static_cast<uint32_t>(calls_.size());
+  calls_.push_back({begin, begin + opaqueCount, indices_.size(), large});
+  // A piece takes the kind of the one before when that draws it the same.
+  auto add = [&](size_t first, std::optional<Fill> fill, std::optional<bool> blend) {
+    if (!pieces_.empty()) {
+      const Kind last = pieces_.back().kind;
+      if (fill.value_or(last.fill) == last.fill && blend.value_or(last.blend) == last.blend) {
+        pieces_.push_back({first, last, call});
+        return;
+      }
     }
-    const bool plainRun = large || (plain && !runs_.empty() && runs_.back().fill == Fill::Plain);
-    const Fill fill = plainRun ? Fill::Plain : Fill::Textured;
-    if (runs_.empty() || runs_.back().fill != fill) runs_.push_back({indices_.size(), fill});
-    indices_.insert(indices_.end(), {base + a, base + b, base + c});
-  }
-  const size_t opaqueEnd = (toPlain ? opaquePlainIndices_ : opaqueIndices_).size();
-  if (opaqueEnd > opaqueStart) opaqueCalls_.push_back({opaqueStart, opaqueEnd, toPlain, share >= CoverCallShare});
+    pieces_.push_back({first, Kind{fill.value_or(Fill::Textured), blend.value_or(true)}, call});
+  };
+  std::optional<Fill> fill = Fill::Textured;
+  if (plain) fill = large ? std::optional(Fill::Plain) : std::nullopt;
+  if (opaqueCount > 0)
+    add(begin, fill, large && unblendedEnabled_ ? std::optional(false) : std::nullopt);
+  if (begin + opaqueCount < indices_.size()) add(begin + opaqueCount, fill, true);
 }
 
 void Batch2D::DrawQuad(const Vector3 (&c)[4], const Rect& uv, Color32 color, Texture* texture, Material* material) {
   RunOutside();
   const bool unit = InUnit(uv.x) && InUnit(uv.xMax()) && InUnit(uv.y) && InUnit(uv.yMax());
-  const Extent e = Measure(c);
-  if (e.outside) {
+  if (Outside(c)) {
     Skip(texture, material, unit);
     return;
   }
-  const float depth = BeginCall(e);
   const Rect map = Prepare(texture, material, 4, unit);
   const Vector2 uvs[4] = {{uv.x, uv.y}, {uv.x, uv.yMax()}, {uv.xMax(), uv.yMax()}, {uv.xMax(), uv.y}};
   Vertex2D v[4];
   for (int i = 0; i < 4; ++i) v[i] = {c[i], uvs[i], color};
   static constexpr uint32_t quad[6] = {0, 1, 2, 0, 2, 3};
-  Append(v, quad, map, OpaqueTexture(texture), !texture || texture == Texture2D::whiteTexture().get(), depth);
+  Append(v, quad, map, OpaqueTexture(texture), !texture || texture == Texture2D::whiteTexture().get());
 }
 
 void Batch2D::DrawRect(const Rect& r, const Rect& uv, Color32 color, Texture* texture, Material* material) {
@@ -260,14 +232,12 @@ void Batch2D::DrawTriangles(std::span<const Vertex2D> v, std::span<const uint32_
   };
   bool unit = true;
   for (const auto& x : v) unit = unit && InUnit(x.uv.x) && InUnit(x.uv.y);
-  const Extent e = Measure(Positions{v});
-  if (e.outside) {
+  if (Outside(Positions{v})) {
     Skip(texture, material, unit);
     return;
   }
-  const float depth = BeginCall(e);
   const Rect map = Prepare(texture, material, v.size(), unit);
-  Append(v, idx, map, OpaqueTexture(texture), !texture || texture == Texture2D::whiteTexture().get(), depth);
+  Append(v, idx, map, OpaqueTexture(texture), !texture || texture == Texture2D::whiteTexture().get());
 }
 
 bool Batch2D::EnsureBuffers() {
@@ -293,26 +263,21 @@ bool Batch2D::EnsureBuffers() {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, u)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, r)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, depth)));
   return true;
 }
 
 void Batch2D::ClearQueued() {
   vertices_.clear();
   indices_.clear();
-  opaqueIndices_.clear();
-  opaquePlainIndices_.clear();
-  opaqueCalls_.clear();
-  runs_.clear();
+  pieces_.clear();
+  calls_.clear();
 }
 
-void Batch2D::SetUniforms(Shader* shader, bool ordered) {
+void Batch2D::SetUniforms(Shader* shader) {
   if (int loc = shader->UniformLocation("_ViewProj"); loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, viewProj_.data());
   // Batched vertices are in world space already; a mesh shader drawing them needs no model matrix.
   if (int loc = shader->UniformLocation("_Model"); loc >= 0)
     glUniformMatrix4fv(loc, 1, GL_FALSE, Matrix4x4::identity().data());
-  if (int loc = shader->UniformLocation("_PainterDepth"); loc >= 0) glUniform1f(loc, ordered ? 1.0f : 0.0f);
   if (int loc = shader->UniformLocation("_MainTex"); loc >= 0) glUniform1i(loc, 0);
 }
 
@@ -327,16 +292,16 @@ void Batch2D::ApplyClip() {
   }
 }
 
-// Walks the large opaque calls nearest first, keeping for each band of
-// columns how far up from the bottom of the view nearer opaque triangles
-// surely cover every pixel (a pixel inside their outline). A farther call is
+// Walks the large calls from the last one back, keeping for each band of
+// columns how far up from the bottom of the view later opaque triangles
+// surely cover every pixel (a pixel inside their outline). An earlier call is
 // then drawn in a few strips of columns, each only from the rows covered
-// under all of it up, and not at all where that is above the view: the depth
-// test would reject what is cut, so no pixel changes, but the rasteriser
-// never visits it.
+// under all of it up, and not at all where that is above the view: what is
+// cut would be painted over, so no pixel changes, but the rasteriser never
+// visits it.
 void Batch2D::FindCovered() {
   const Matrix4x4& m = viewProj_;
-  if (!coverEnabled_ || opaqueCalls_.size() < 2 || m.at(3, 0) != 0.0f || m.at(3, 1) != 0.0f || m.at(3, 2) != 0.0f ||
+  if (!coverEnabled_ || calls_.size() < 2 || m.at(3, 0) != 0.0f || m.at(3, 1) != 0.0f || m.at(3, 2) != 0.0f ||
       m.at(3, 3) == 0.0f)
     return;
   GLint vp[4] = {};
@@ -348,13 +313,12 @@ void Batch2D::FindCovered() {
   coveredTo_.assign(static_cast<size_t>(bands), 0);
   strips_.clear();
   bool any = false;
-  for (size_t k = opaqueCalls_.size(); k-- > 0;) {
-    OpaqueCall& call = opaqueCalls_[k];
+  for (size_t k = calls_.size(); k-- > 0;) {
+    Call& call = calls_[k];
     if (!call.large) continue;
-    const std::vector<uint32_t>& list = call.plain ? opaquePlainIndices_ : opaqueIndices_;
     // The call's vertices in pixels of the view.
     uint32_t lo = std::numeric_limits<uint32_t>::max(), hi = 0;
-    for (size_t i = call.begin; i < call.end; ++i) lo = std::min(lo, list[i]), hi = std::max(hi, list[i]);
+    for (size_t i = call.begin; i < call.end; ++i) lo = std::min(lo, indices_[i]), hi = std::max(hi, indices_[i]);
     pixels_.resize(hi - lo + 1);
     float x0 = std::numeric_limits<float>::max(), x1 = std::numeric_limits<float>::lowest(), top = x1;
     for (uint32_t i = lo; i <= hi; ++i) {
@@ -364,7 +328,7 @@ void Batch2D::FindCovered() {
       pixels_[i - lo] = Vector2((x + 1.0f) * 0.5f * vw, (y + 1.0f) * 0.5f * vh);
     }
     for (size_t i = call.begin; i < call.end; ++i) {
-      const Vector2 p = pixels_[list[i] - lo];
+      const Vector2 p = pixels_[indices_[i] - lo];
       x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), top = std::max(top, p.y);
     }
     if (!(x1 > 0.0f && x0 < vw && top > 0.0f)) continue;  // outside the view: the culling's business
@@ -399,21 +363,22 @@ void Batch2D::FindCovered() {
         call.stripEnd = call.stripBegin;
       }
     }
-    any = true;
-    AddCoverage(call, list, lo, b0, b1, vp[2]);
+    if (call.opaqueEnd > call.begin) {
+      any = true;
+      AddCoverage(call.begin, call.opaqueEnd, lo, b0, b1, vp[2]);
+    }
   }
 }
 
-// Rows each band of columns has covered from the bottom up once this call's
-// opaque triangles are in. At a column, a point between the 1st and 2nd,
+// Rows each band of columns has covered from the bottom up once the
+// opaque triangles [begin, end) of indices_ are in. At a column, a point between the 1st and 2nd,
 // 3rd and 4th... crossing of a piece's outline edges (edges an odd number of
 // its triangles have) lies in an odd number of its triangles, so in one at
 // least; pieces that share no vertex (an outline band laid over a fill) are
 // taken apart, as their overlap would cancel out, and their spans joined.
 // Between the columns of vertices and of edge crossings the spans move
 // linearly, so a band is sampled at its outer pixel centres and those.
-void Batch2D::AddCoverage(const OpaqueCall& call, const std::vector<uint32_t>& list, uint32_t lo, int b0, int b1,
-                          int viewWidth) {
+void Batch2D::AddCoverage(size_t begin, size_t end, uint32_t lo, int b0, int b1, int viewWidth) {
   // Pieces: vertices joined through triangles.
   const size_t n = pixels_.size();
   piece_.resize(n);
@@ -423,8 +388,8 @@ void Batch2D::AddCoverage(const OpaqueCall& call, const std::vector<uint32_t>& l
     return i;
   };
   edges_.clear();
-  for (size_t i = call.begin; i + 2 < call.end; i += 3) {
-    const uint32_t t[3] = {list[i] - lo, list[i + 1] - lo, list[i + 2] - lo};
+  for (size_t i = begin; i + 2 < end; i += 3) {
+    const uint32_t t[3] = {indices_[i] - lo, indices_[i + 1] - lo, indices_[i + 2] - lo};
     for (int e = 0; e < 3; ++e) {
       const uint32_t a = t[e], b = t[(e + 1) % 3];
       edges_.push_back((static_cast<uint64_t>(std::min(a, b)) << 32) | std::max(a, b));
@@ -504,7 +469,7 @@ void Batch2D::AddCoverage(const OpaqueCall& call, const std::vector<uint32_t>& l
 
 void Batch2D::Flush() {
   RunOutside();
-  if ((indices_.empty() && opaqueIndices_.empty() && opaquePlainIndices_.empty()) || !GraphicsDevice::available()) {
+  if (indices_.empty() || !GraphicsDevice::available()) {
     ClearQueued();
     return;
   }
@@ -522,112 +487,84 @@ void Batch2D::Flush() {
     ClearQueued();
     return;
   }
-  const bool ordered = depthOrdering_ && !batchPainter_ && !material_ && shader->UniformLocation("_PainterDepth") >= 0;
-  // Plain-colour triangles use the shader without the texture read when it
+  // Plain-colour pieces use the shader without the texture read when it
   // builds; otherwise the textured one, which samples the white texture.
   Shader* plain = !material_ && plainShader_ && plainShader_->isSupported() ? plainShader_.get() : shader;
   texture_->Bind(0);
   ApplyClip();
   EnsureBuffers();
-  // One index upload: the opaque triangles nearest first (plain, then
-  // textured; calls drawn from a covered row up each after their list's
-  // others), then the rest in order.
   FindCovered();
-  uploadIndices_.clear();
-  uploadIndices_.reserve(opaquePlainIndices_.size() + opaqueIndices_.size() + indices_.size());
+  // Draws in order: neighbouring pieces of one kind together; a cut call in
+  // each of its strips; a covered one not at all.
   segments_.clear();
-  for (const bool plainList : {true, false}) {
-    const std::vector<uint32_t>& list = plainList ? opaquePlainIndices_ : opaqueIndices_;
-    for (const bool cut : {false, true}) {
-      for (size_t k = opaqueCalls_.size(); k-- > 0;) {
-        const OpaqueCall& call = opaqueCalls_[k];
-        if (call.plain != plainList || call.skip || (call.stripEnd > call.stripBegin) != cut) continue;
-        const size_t at = uploadIndices_.size();
-        for (size_t t = call.end; t >= call.begin + 3; t -= 3)
-          uploadIndices_.insert(uploadIndices_.end(), list.begin() + static_cast<std::ptrdiff_t>(t - 3),
-                                list.begin() + static_cast<std::ptrdiff_t>(t));
-        const size_t count = uploadIndices_.size() - at;
-        if (cut) {
-          for (size_t st = call.stripBegin; st < call.stripEnd; ++st) segments_.push_back({at, count, plainList, st});
-        } else if (segments_.empty() || segments_.back().strip != NoStrip || segments_.back().plain != plainList) {
-          segments_.push_back({at, count, plainList, NoStrip});
-        } else {
-          segments_.back().count += count;
-        }
-      }
+  for (size_t p = 0; p < pieces_.size(); ++p) {
+    const Piece& piece = pieces_[p];
+    const Call& call = calls_[piece.call];
+    if (call.skip) continue;
+    const size_t first = piece.first, count = (p + 1 < pieces_.size() ? pieces_[p + 1].first : indices_.size()) - first;
+    if (call.stripEnd > call.stripBegin) {
+      for (size_t st = call.stripBegin; st < call.stripEnd; ++st) segments_.push_back({first, count, piece.kind, st});
+    } else if (!segments_.empty() && segments_.back().strip == NoStrip && segments_.back().kind == piece.kind &&
+               segments_.back().offset + segments_.back().count == first) {
+      segments_.back().count += count;
+    } else {
+      segments_.push_back({first, count, piece.kind, NoStrip});
     }
   }
-  const size_t opaqueCount = uploadIndices_.size();
-  uploadIndices_.insert(uploadIndices_.end(), indices_.begin(), indices_.end());
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(GpuVertex)), vertices_.data(),
                GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uploadIndices_.size() * sizeof(uint32_t)),
-               uploadIndices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(uint32_t)), indices_.data(),
+               GL_STREAM_DRAW);
   Shader* current = nullptr;
   if (material_) {
-    SetUniforms(shader, ordered);  // Apply put its program in use
+    SetUniforms(shader);  // Apply put its program in use
     current = shader;
   }
-  auto draw = [&](Shader* with, size_t first, size_t count) {
-    if (count == 0) return;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  bool blending = true;
+  GLint vp[4] = {};
+  if (!strips_.empty()) glGetIntegerv(GL_VIEWPORT, vp);
+  for (const Segment& seg : segments_) {
+    Shader* with = seg.kind.fill == Fill::Plain ? plain : shader;
     if (with != current) {
-      if (!with->Use()) return;
-      SetUniforms(with, ordered);
+      if (!with->Use()) continue;
+      SetUniforms(with);
       current = with;
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(first * sizeof(uint32_t)));
-    GraphicsDevice::CountDraw(static_cast<int>(count / 3));
-    if (with == plain && plain != shader) GraphicsDevice::stats().plainTriangles += static_cast<int>(count / 3);
-  };
-  if (opaqueCount > 0) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    GLint vp[4] = {};
-    if (!strips_.empty()) glGetIntegerv(GL_VIEWPORT, vp);
-    for (const Segment& seg : segments_) {
-      if (seg.strip != NoStrip) {
-        // The strip's columns from the first row not covered by nearer calls.
-        const Strip& st = strips_[seg.strip];
-        int x0 = vp[0] + st.x0, y0 = vp[1] + st.fromRow, x1 = vp[0] + st.x1, y1 = vp[1] + vp[3];
-        if (clip_) {
-          x0 = std::max(x0, static_cast<int>(std::floor(clip_->x)));
-          y0 = std::max(y0, static_cast<int>(std::floor(clip_->y)));
-          x1 = std::min(x1, static_cast<int>(std::ceil(clip_->xMax())));
-          y1 = std::min(y1, static_cast<int>(std::ceil(clip_->yMax())));
-        }
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    if (seg.kind.blend != blending) {
+      blending = seg.kind.blend;
+      if (blending)
+        glEnable(GL_BLEND);
+      else
+        glDisable(GL_BLEND);
+    }
+    if (seg.strip != NoStrip) {
+      // The strip's columns from the first row not covered by later calls.
+      const Strip& st = strips_[seg.strip];
+      int x0 = vp[0] + st.x0, y0 = vp[1] + st.fromRow, x1 = vp[0] + st.x1, y1 = vp[1] + vp[3];
+      if (clip_) {
+        x0 = std::max(x0, static_cast<int>(std::floor(clip_->x)));
+        y0 = std::max(y0, static_cast<int>(std::floor(clip_->y)));
+        x1 = std::min(x1, static_cast<int>(std::ceil(clip_->xMax())));
+        y1 = std::min(y1, static_cast<int>(std::ceil(clip_->yMax())));
       }
-      draw(seg.plain ? plain : shader, seg.offset, seg.count);
-      GraphicsDevice::stats().opaqueTriangles += static_cast<int>(seg.count / 3);
-      if (seg.strip != NoStrip) ApplyClip();
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
     }
-  }
-  const size_t offset = opaqueCount;
-  if (!indices_.empty()) {
-    if (ordered) {
-      // Equal passes: a call's soft edges blend over its own opaque inside.
-      glEnable(GL_DEPTH_TEST);
-      glDepthFunc(GL_LEQUAL);
-    } else {
-      glDisable(GL_DEPTH_TEST);
-    }
-    glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (size_t r = 0; r < runs_.size(); ++r) {
-      const size_t first = runs_[r].first, end = r + 1 < runs_.size() ? runs_[r + 1].first : indices_.size();
-      draw(runs_[r].fill == Fill::Textured ? shader : plain, offset + first, end - first);
-    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(seg.count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(seg.offset * sizeof(uint32_t)));
+    const int triangles = static_cast<int>(seg.count / 3);
+    GraphicsDevice::CountDraw(triangles);
+    if (with == plain && plain != shader) GraphicsDevice::stats().plainTriangles += triangles;
+    if (!blending) GraphicsDevice::stats().opaqueTriangles += triangles;
+    if (seg.strip != NoStrip) ApplyClip();
   }
   ++GraphicsDevice::stats().batches;
   glBindVertexArray(0);
   glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   ClearQueued();
 }

@@ -89,59 +89,43 @@ class Batch2D {
     plainEnabled_ = on;
   }
 
-  // Painter's order through the depth buffer, for less fill: every draw
-  // call gets a depth nearer than the one before; opaque triangles (opaque
-  // vertex colours on an opaque texture) go first, nearest first, with
-  // depth writes and no blending, so whatever they cover is never shaded;
-  // the rest follow in order, blended and depth-tested. The pixels are those
-  // of plain painter's order. The target must have a depth buffer that
-  // nothing else uses and that was cleared since ResetDepth().
-  void SetDepthOrdering(bool on);
-  bool depthOrdering() const { return depthOrdering_; }
-  void ResetDepth() { depthStep_ = 0; }
-  // In depth order, a large opaque call is drawn only above the rows that
-  // nearer large opaque calls in the same batch surely cover (a scissor), or
-  // not at all when they cover all of it. Off for comparisons.
+  // Large opaque calls (opaque vertex colours on an opaque texture) are
+  // drawn without blending, which gives the same bytes for less work per
+  // pixel. Off for comparisons.
+  void SetUnblendedOpaqueEnabled(bool on) {
+    Flush();
+    unblendedEnabled_ = on;
+  }
+  // A large call is drawn only above the rows that later large opaque calls
+  // in the same batch surely cover (a scissor), or not at all when they cover
+  // all of it: what is cut would be painted over. Off for comparisons.
   void SetCoveredCutEnabled(bool on) {
     Flush();
     coverEnabled_ = on;
   }
-  // Off for comparisons (then SetDepthOrdering has no effect).
-  void SetDepthOrderingAllowed(bool on) { depthAllowed_ = on; }
   TextureAtlas& atlas() { return atlas_; }
   // Every draw uses this material instead of its own while set (a camera
   // rendering with a replacement shader); null: each draw's own.
   void SetReplacementMaterial(Material* material) { replacement_ = material; }
 
  private:
-  struct OpaqueCall;
   struct GpuVertex {
     float x, y, z, u, v;
     uint8_t r, g, b, a;
-    float depth;  // painter depth (clip-space z over w) when depth ordering
-  };
-  // Where a call's vertices lie: wholly beyond one side of the view, and
-  // whether all are inside the near and far planes.
-  struct Extent {
-    bool outside = false;
-    bool depthInside = true;
   };
   // Picks the texture to draw with (the atlas page or the texture itself),
   // starts a new draw if the state changes, and gives the uv remapping.
   Rect Prepare(Texture* texture, Material* material, size_t vertexCount, bool uvInUnitSquare);
   bool EnsureBuffers();
-  void SetUniforms(Shader* shader, bool ordered);
+  void SetUniforms(Shader* shader);
   void ApplyClip();
   void FindCovered();
-  void AddCoverage(const OpaqueCall& call, const std::vector<uint32_t>& list, uint32_t lo, int b0, int b1,
-                   int viewWidth);
+  void AddCoverage(size_t begin, size_t end, uint32_t lo, int b0, int b1, int viewWidth);
   void ClearQueued();
+  // Wholly beyond one side of the view: no pixel would come of it.
   template <class Points>
-  Extent Measure(const Points& points) const;
-  // Starts a call: its painter depth, and whether this batch can keep it.
-  float BeginCall(const Extent& e);
-  void Append(std::span<const Vertex2D> v, std::span<const uint32_t> idx, const Rect& map, bool opaque, bool plain,
-              float depth);
+  bool Outside(const Points& points) const;
+  void Append(std::span<const Vertex2D> v, std::span<const uint32_t> idx, const Rect& map, bool opaque, bool plain);
   static bool OpaqueTexture(Texture* texture);
   float ViewShare(std::span<const Vertex2D> v, std::span<const uint32_t> idx) const;
   void Skip(Texture* texture, Material* material, bool uvInUnitSquare);
@@ -156,26 +140,31 @@ class Batch2D {
   Matrix4x4 viewProj_;
   std::optional<Rect> clip_;
   std::vector<GpuVertex> vertices_;
-  std::vector<uint32_t> indices_;        // blended triangles, in order
-  std::vector<uint32_t> opaqueIndices_;  // opaque ones, in order (drawn reversed)
-  std::vector<uint32_t> opaquePlainIndices_;  // the same of plain colour
-  // Plain-colour triangles (on the white texture) are drawn without the
-  // texture read; the in-order list is drawn in runs of one kind.
+  std::vector<uint32_t> indices_;  // every triangle, in painter's order
+  // How a piece of the queue is drawn: with the texture read or plain
+  // colour (on the white texture the same value without the read), and
+  // blended or not.
   enum class Fill : uint8_t { Textured, Plain };
-  struct Run {
-    size_t first;  // into indices_
+  struct Kind {
     Fill fill;
+    bool blend;
+    bool operator==(const Kind&) const = default;
   };
-  std::vector<Run> runs_;
-  // A call's opaque triangles [begin, end) in its list, and how it is drawn.
-  struct OpaqueCall {
-    size_t begin, end;
-    bool plain;  // in opaquePlainIndices_
-    bool large;  // takes part in finding what nearer calls cover
-    bool skip = false;  // wholly covered by nearer ones
+  // A call's triangles [first, next piece's first) of one kind: its opaque
+  // ones up to its first see-through one, then the rest.
+  struct Piece {
+    size_t first;
+    Kind kind;
+    uint32_t call;
+  };
+  std::vector<Piece> pieces_;
+  struct Call {
+    size_t begin, opaqueEnd, end;  // triangles [begin, end) of indices_, opaque up to opaqueEnd
+    bool large;  // takes part in finding what later calls cover
+    bool skip = false;  // wholly covered by later ones
     size_t stripBegin = 0, stripEnd = 0;  // drawn in these strips_ when any
   };
-  std::vector<OpaqueCall> opaqueCalls_;
+  std::vector<Call> calls_;
   // Columns [x0, x1) of the view drawn from row fromRow up.
   struct Strip {
     int x0, x1, fromRow;
@@ -204,12 +193,11 @@ class Batch2D {
   std::vector<Span> spans_;
   struct Segment {
     size_t offset, count;
-    bool plain;
+    Kind kind;
     size_t strip;  // into strips_, or none
   };
   std::vector<Segment> segments_;
   std::shared_ptr<Shader> plainShader_;
-  std::vector<uint32_t> uploadIndices_;
   Texture* texture_ = nullptr;
   Material* material_ = nullptr;
   Material* replacement_ = nullptr;
@@ -218,10 +206,7 @@ class Batch2D {
   bool cullingEnabled_ = true;
   bool plainEnabled_ = true;
   bool coverEnabled_ = true;
-  bool depthOrdering_ = false, depthAllowed_ = true;
-  bool batchPainter_ = false;  // this batch has a draw the near/far planes clip: plain order
-  bool callSeeThrough_ = false;  // the current call has queued a see-through triangle
-  uint32_t depthStep_ = 0;
+  bool unblendedEnabled_ = true;
   uint32_t vao_ = 0, vbo_ = 0, ibo_ = 0, generation_ = 0;
   bool reportedMissingShader_ = false;
   OutsideDraw* outside_ = nullptr;

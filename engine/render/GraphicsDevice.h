@@ -10,10 +10,10 @@ struct RenderStats {
   int batches = 0;        // 2D batches flushed
   int textureBinds = 0;
   int culled = 0;         // 2D draws skipped as wholly outside the view
-  int opaqueTriangles = 0;  // 2D triangles drawn unblended, nearest first
+  int opaqueTriangles = 0;  // 2D triangles of large opaque calls, drawn unblended
   int plainTriangles = 0;   // 2D triangles drawn without a texture read
-  int covered = 0;          // opaque 2D triangles skipped as covered by nearer ones
-  int coverCuts = 0;        // opaque 2D calls drawn only above the rows nearer ones cover
+  int covered = 0;          // 2D triangles skipped as covered by later opaque ones
+  int coverCuts = 0;        // 2D calls drawn only above the rows later opaque ones cover
   int atlasUploads = 0;     // images copied into the atlas page
   int atlasResets = 0;      // times the full atlas page was emptied
   int points = 0;           // point sprites drawn (particles)

@@ -48,11 +48,6 @@ RenderSystem::RenderSystem(const WindowOptions& options) {
   Screen::SetNativeSize(window_->drawableWidth(), window_->drawableHeight(), dpi_);
   ApplySettings();  // after the size: the safe area is checked against it
   batch_.SetDefaultShader(Shader::Find("Sprite"));
-  // 2D draws order themselves through the depth buffer only where there is one.
-  GLint depthBits = 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
-  batch_.SetDepthOrderingAllowed(depthBits >= 16);
   lastFrameEnd_ = std::chrono::steady_clock::now();
 }
 
@@ -161,6 +156,7 @@ void RenderSystem::WaitForPreviousFrame() {
     }
   }
   DropFence();
+  ++waitedFences_;
   lastFenceWait_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -242,7 +238,7 @@ void RenderSystem::RenderCamera(Camera& cam) {
     RenderCameraWithEffects(cam);
     return;
   }
-  WaitForPreviousFrame();
+  if (!inFrame_) WaitForPreviousFrame();
   if (cam.targetTexture) {
     if (!cam.targetTexture->BindAsTarget()) return;
   } else {
@@ -265,10 +261,6 @@ void RenderSystem::RenderCamera(Camera& cam) {
     }
     glClear(bits);
     glDisable(GL_SCISSOR_TEST);
-    if (!cam.targetTexture && x <= 0 && y <= 0 && x + w >= Screen::width() && y + h >= Screen::height()) {
-      screenDepthCleared_ = true;
-      screenDepthForeign_ = false;
-    }
   }
 
   const Matrix4x4 view = cam.worldToCameraMatrix();
@@ -305,11 +297,6 @@ void RenderSystem::RenderCamera(Camera& cam) {
     return a.index < b.index;
   });
 
-  // Opaque-queue renderers write depth of their own; 2D ordering through the
-  // depth buffer needs it to itself.
-  const bool foreign = !items.empty() && items.front().bucket == 0;
-  if (!cam.targetTexture && foreign) screenDepthForeign_ = true;
-  batch_.SetDepthOrdering(!cam.targetTexture && screenDepthCleared_ && !screenDepthForeign_);
   batch_.SetViewProjection(ctx.viewProj);
   batch_.SetClipRect(std::nullopt);
   batch_.SetReplacementMaterial(replacement_);
@@ -324,7 +311,6 @@ void RenderSystem::RenderCamera(Camera& cam) {
   if (!replacement_) Gizmos::DrawFor(cam, batch_);
   batch_.Flush();
   batch_.SetReplacementMaterial(nullptr);
-  batch_.SetDepthOrdering(false);
 }
 
 void RenderSystem::RunCanvasHooks() {
@@ -335,7 +321,6 @@ void RenderSystem::RunCanvasHooks() {
   // start, skipping any removed meanwhile.
   Scratch<std::vector<int>> ids;
   for (const Hook& h : canvasHooks_) ids->push_back(h.id);
-  batch_.SetDepthOrdering(screenDepthCleared_ && !screenDepthForeign_);
   for (int id : *ids) {
     auto it = std::find_if(canvasHooks_.begin(), canvasHooks_.end(), [id](const Hook& h) { return h.id == id; });
     if (it == canvasHooks_.end()) continue;
@@ -345,7 +330,6 @@ void RenderSystem::RunCanvasHooks() {
     hook(batch_);
     batch_.Flush();
   }
-  batch_.SetDepthOrdering(false);
   batch_.SetClipRect(std::nullopt);
 }
 
@@ -418,7 +402,7 @@ void RenderSystem::Capture() {
 void RenderSystem::Render() {
   window_->MakeCurrent();
   lastFenceWait_ = 0.0;
-  WaitForPreviousFrame();
+  inFrame_ = true;  // the previous frame is waited for at the end
   GraphicsDevice::ResetStats();
   const int W = Screen::width(), H = Screen::height();
   const Resolution native = Screen::currentResolution();
@@ -445,8 +429,6 @@ void RenderSystem::Render() {
   for (size_t i = 1; i < cams.size(); ++i)
     for (size_t j = i; j > 0 && before(cams[j], cams[j - 1]); --j) std::swap(cams[j], cams[j - 1]);
   const bool screenCamera = std::any_of(cams.begin(), cams.end(), [](Camera* c) { return !c->targetTexture; });
-  screenDepthCleared_ = screenDepthForeign_ = false;
-  batch_.ResetDepth();
   batch_.atlas().NextFrame();
   if (!screenCamera) {
     // Nothing draws the screen: show black, not last frame's leftovers.
@@ -454,7 +436,6 @@ void RenderSystem::Render() {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    screenDepthCleared_ = true;
   }
   for (Camera* c : cams) RenderCamera(*c);
   RunCanvasHooks();
@@ -468,6 +449,8 @@ void RenderSystem::Render() {
   }
   lastStats_ = GraphicsDevice::stats();
   GraphicsDevice::CheckError("end of frame");
+  WaitForPreviousFrame();
+  inFrame_ = false;
   window_->Swap();
   EndFrameFence();
   ++presentedFrames_;

@@ -82,12 +82,16 @@ class RenderSystem : public EngineSystem {
   long long presentedFrames() const { return presentedFrames_; }
 
   // At most one frame is in flight: each frame ends with a fence, and the
-  // next one waits for it before its first upload. Without the wait a
-  // software rasteriser queues frames (and their vertex uploads) without
-  // bound. Render() calls this; it is cheap when nothing is pending.
+  // next one, once recorded, waits for it before it is handed over (the GPU
+  // draws one frame while the next is built). Without the wait a software
+  // rasteriser queues frames (and their vertex uploads) without bound.
+  // Render() calls this, as does a camera drawn outside it; it is cheap
+  // when nothing is pending.
   void WaitForPreviousFrame();
   // Frames whose fence was set and not yet waited for (0 or 1).
   int framesInFlight() const { return frameFence_ ? 1 : 0; }
+  // Fences waited for so far: one for every frame handed over after the first.
+  long long waitedFences() const { return waitedFences_; }
   // Time the last frame spent waiting for the one before it.
   double lastFenceWaitSeconds() const { return lastFenceWait_; }
 
@@ -119,10 +123,9 @@ class RenderSystem : public EngineSystem {
   long long presentedFrames_ = 0;
   std::chrono::steady_clock::time_point lastFrameEnd_;
   float dpi_ = 96.0f;
+  bool inFrame_ = false;  // in Render(), which waits at its end
+  long long waitedFences_ = 0;
   void* frameFence_ = nullptr;  // GLsync of the last frame, until waited for
-  // The screen's depth buffer this frame: cleared whole, and whether
-  // something other than the 2D batch wrote depth into it since.
-  bool screenDepthCleared_ = false, screenDepthForeign_ = false;
   double lastFenceWait_ = 0.0;
   Camera* effectSource_ = nullptr;  // the camera drawing the source of its effects
   std::optional<Rect> effectViewport_;

@@ -235,28 +235,28 @@ void ShapeRenderTest::MakeLayeredScene() {
 
 }
 
-// Opaque triangles drawn first, nearest first, through the depth buffer give
-// exactly the pixels of plain painter's order.
-TEST_F(ShapeRenderTest, DepthOrderedOpaqueDrawingGivesThePixelsOfPaintersOrder) {
+// Large opaque calls drawn without blending give exactly the pixels of
+// blending everything.
+TEST_F(ShapeRenderTest, UnblendedOpaqueDrawingGivesThePixelsOfBlendingAll) {
   MakeLayeredScene();
-  const FrameImage ordered = Frame();
-  const RenderStats withOrdering = render_->lastFrameStats();
-  render_->batch().SetDepthOrderingAllowed(false);
-  const FrameImage plain = Frame();
+  const FrameImage unblended = Frame();
+  const RenderStats withUnblended = render_->lastFrameStats();
+  render_->batch().SetUnblendedOpaqueEnabled(false);
+  const FrameImage blended = Frame();
   const RenderStats without = render_->lastFrameStats();
-  // The fills, outline bands and images go opaque; the stroke, whose soft rim
-  // lies under it, keeps plain order.
-  EXPECT_GT(withOrdering.opaqueTriangles, 30);
+  // The large fills and outline bands go unblended; the stroke, whose soft
+  // rim lies under it, and the small images stay blended.
+  EXPECT_GT(withUnblended.opaqueTriangles, 30);
   EXPECT_EQ(without.opaqueTriangles, 0);
-  EXPECT_EQ(withOrdering.triangles, without.triangles);
-  ASSERT_EQ(ordered.pixels.size(), plain.pixels.size());
+  EXPECT_EQ(withUnblended.triangles, without.triangles);
+  ASSERT_EQ(unblended.pixels.size(), blended.pixels.size());
   size_t differing = 0;
-  for (size_t i = 0; i < plain.pixels.size(); ++i) differing += !(ordered.pixels[i] == plain.pixels[i]);
+  for (size_t i = 0; i < blended.pixels.size(); ++i) differing += !(unblended.pixels[i] == blended.pixels[i]);
   EXPECT_EQ(differing, 0u);
 }
 
 // Large plain-colour draws skip the texture read and give the bytes of the
-// textured draw of the white texture, in depth order and in painter's order.
+// textured draw of the white texture, with opaque calls blended or not.
 TEST_F(ShapeRenderTest, PlainColourDrawsGiveTheBytesOfTexturedOnes) {
   MakeLayeredScene();
   // A see-through plain overlay in pixel space over everything.
@@ -264,15 +264,15 @@ TEST_F(ShapeRenderTest, PlainColourDrawsGiveTheBytesOfTexturedOnes) {
     batch.DrawRect(Rect(10, 10, 140, 100), Rect(0, 0, 1, 1), Color32(200, 40, 40, 90), nullptr);
   });
   struct Case {
-    bool plain, ordered;
+    bool plain, unblended;
   };
   const Case cases[] = {{false, true}, {true, true}, {true, false}, {false, false}};
   FrameImage reference;
   RenderStats referenceStats;
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.plain ? "plain" : "textured") + (c.ordered ? ", depth order" : ", painter's order"));
+    SCOPED_TRACE(std::string(c.plain ? "plain" : "textured") + (c.unblended ? ", opaque unblended" : ", all blended"));
     render_->batch().SetPlainColorEnabled(c.plain);
-    render_->batch().SetDepthOrderingAllowed(c.ordered);
+    render_->batch().SetUnblendedOpaqueEnabled(c.unblended);
     const FrameImage img = Frame();
     const RenderStats stats = render_->lastFrameStats();
     if (c.plain)

@@ -46,16 +46,22 @@ TEST_F(RenderTest, SdlEventsReachInputAsPixelsFromTheBottomAndQuitStopsTheEngine
   EXPECT_TRUE(engine_->quitRequested());
 }
 
-// Each frame leaves exactly one fence behind, and the next frame has waited
-// for it by the time anything is drawn, so no more than one frame queues up.
-TEST_F(RenderTest, AFrameWaitsForThePreviousOneBeforeDrawing) {
-  MakeCamera(1.0f, Color::black());
+// Each frame leaves exactly one fence behind; the next frame is recorded
+// while that one may still be drawn, and waits for it before it is handed
+// over, so no more than one frame queues up. A camera drawn outside the
+// frame waits first.
+TEST_F(RenderTest, AFrameWaitsForThePreviousOneBeforeItIsHandedOver) {
+  Camera* cam = MakeCamera(1.0f, Color::black());
   std::vector<int> inFlightWhileDrawing;
   render_->AddCameraHook(0, [&](RenderContext&) { inFlightWhileDrawing.push_back(render_->framesInFlight()); });
   EXPECT_EQ(render_->framesInFlight(), 0);
   for (int i = 0; i < 3; ++i) {
     engine_->RunFrame();
     EXPECT_EQ(render_->framesInFlight(), 1) << "after frame " << i;
+    EXPECT_EQ(render_->waitedFences(), i) << "after frame " << i;
   }
-  EXPECT_EQ(inFlightWhileDrawing, (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(inFlightWhileDrawing, (std::vector<int>{0, 1, 1}));
+  cam->Render();
+  EXPECT_EQ(inFlightWhileDrawing.back(), 0);
+  EXPECT_EQ(render_->waitedFences(), 3);
 }
