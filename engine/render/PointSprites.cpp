@@ -1,6 +1,7 @@
 #include "engine/render/PointSprites.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <memory>
@@ -19,12 +20,14 @@
 
 namespace {
 struct GpuPoint {
-  float x, y, z;
-  float ax, ay;
-  Color32 color;
-  float u0, v0, du, dv;  // the texture's rectangle (its place in the atlas)
+  PointSprite sprite;
+  float image;  // which of the draw's image places (atlas rectangles) it shows
 };
-static_assert(sizeof(GpuPoint) == 40, "uploaded as it is");
+static_assert(sizeof(GpuPoint) == 28 && offsetof(GpuPoint, sprite.axis) == 12 && offsetof(GpuPoint, sprite.color) == 20,
+              "uploaded as it is");
+
+// Image places one draw can hold: the shader's _Rects.
+constexpr int MaxImages = 8;
 
 // Pixels per world unit along the view's x and y rows; false unless the view
 // maps the plane affinely (the same scale across a sprite).
@@ -64,6 +67,8 @@ class Queue final : public OutsideDraw {
   std::vector<GpuPoint> points_;
   Batch2D* batch_ = nullptr;
   Texture* texture_ = nullptr;
+  std::array<Rect, MaxImages> images_;  // places in the texture
+  int imageCount_ = 0;
   Matrix4x4 viewProj_;
   std::optional<Rect> clip_;
   GLint viewport_[4] = {0, 0, 0, 0};
@@ -122,9 +127,10 @@ bool Queue::Add(RenderContext& ctx, std::span<const PointSprite> sprites, Textur
   else
     map = Rect(0, 0, 1, 1);
 
+  int image = static_cast<int>(std::find(images_.begin(), images_.begin() + imageCount_, map) - images_.begin());
   const bool same = !points_.empty() && batch_ == &batch && batch.pendingOutside() == this && texture_ == drawWith &&
-                    viewProj_.m == ctx.viewProj.m && clip_ == batch.clipRect() &&
-                    std::equal(vp, vp + 4, viewport_);
+                    (image < imageCount_ || imageCount_ < MaxImages) && viewProj_.m == ctx.viewProj.m &&
+                    clip_ == batch.clipRect() && std::equal(vp, vp + 4, viewport_);
   if (!same) {
     // What another batch holds goes out there first (a batch that goes away drops it).
     if (!points_.empty() && batch_ && batch_ != &batch) batch_->Flush();
@@ -132,6 +138,8 @@ bool Queue::Add(RenderContext& ctx, std::span<const PointSprite> sprites, Textur
     points_.clear();
     batch_ = &batch;
     texture_ = drawWith;
+    imageCount_ = 0;
+    image = 0;
     viewProj_ = ctx.viewProj;
     clip_ = batch.clipRect();
     std::copy(vp, vp + 4, viewport_);
@@ -141,12 +149,11 @@ bool Queue::Add(RenderContext& ctx, std::span<const PointSprite> sprites, Textur
     batch.SetPendingOutside(this);
   }
   maxHalf_ = std::max(maxHalf_, maxHalfSize);
+  if (image == imageCount_) images_[imageCount_++] = map;
   const size_t base = points_.size();
   points_.resize(base + sprites.size());
   GpuPoint* out = points_.data() + base;
-  for (const PointSprite& s : sprites)
-    *out++ = {s.position.x, s.position.y, s.position.z, s.axis.x, s.axis.y, s.color, map.x, map.y, map.width,
-              map.height};
+  for (const PointSprite& p : sprites) *out++ = {p, static_cast<float>(image)};
   return true;
 }
 
@@ -179,6 +186,19 @@ void Queue::DrawNow() {
   if (int loc = s.UniformLocation("_ViewProj"); loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, viewProj_.data());
   if (int loc = s.UniformLocation("_ClipToPixels"); loc >= 0)
     glUniform2f(loc, 0.5f * static_cast<float>(vp[2]), 0.5f * static_cast<float>(vp[3]));
+  if (int loc = s.UniformLocation("_PixelOrigin"); loc >= 0)
+    glUniform2f(loc, static_cast<float>(vp[0]), static_cast<float>(vp[1]));
+  if (int loc = s.UniformLocation("_Rects"); loc >= 0) {
+    float rects[MaxImages * 4];
+    for (int i = 0; i < imageCount_; ++i) {
+      const Rect& r = images_[static_cast<size_t>(i)];
+      rects[4 * i] = r.x;
+      rects[4 * i + 1] = r.y;
+      rects[4 * i + 2] = r.width;
+      rects[4 * i + 3] = r.height;
+    }
+    glUniform4fv(loc, imageCount_, rects);
+  }
   if (int loc = s.UniformLocation("_ClipScale"); loc >= 0)
     glUniform2f(loc, static_cast<float>(vp[2]) / static_cast<float>(vp[2] + 2 * margin),
                 static_cast<float>(vp[3]) / static_cast<float>(vp[3] + 2 * margin));
@@ -192,13 +212,14 @@ void Queue::DrawNow() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     constexpr GLsizei stride = sizeof(GpuPoint);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuPoint, x)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuPoint, sprite.position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuPoint, ax)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuPoint, sprite.axis)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuPoint, color)));
+    // Whole numbers 0..255: the shader packs them exactly into its varyings.
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuPoint, sprite.color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuPoint, u0)));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuPoint, image)));
   } else {
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);

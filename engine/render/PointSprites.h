@@ -11,7 +11,7 @@ class Texture;
 
 // One square sprite as a single vertex: its centre, half its x axis (world
 // units; the y axis is that turned a quarter to the left, so the axis holds
-// size and rotation) and its colour.
+// size and rotation) and its colour. Uploaded to the GL as it is.
 struct PointSprite {
   Vector3 position;
   Vector2 axis;
@@ -22,7 +22,8 @@ struct PointSprite {
 // vertices and two triangles of a quad: the fragment shader rebuilds the
 // square (rotation included) inside the point, so the pixels are those of
 // the quads the 2D batch would draw. Sprites queued one after another with
-// the same texture (or atlas page), view and clip share one draw; the queue
+// the same image (the same place in an atlas page), view and clip share one
+// draw, the image's place going as a uniform rather than per point; the queue
 // goes out before anything else is drawn through the batch, so painter order
 // holds. Only for affine (orthographic) views and squares within the
 // driver's point size limit: Queue says no and the caller draws quads.
