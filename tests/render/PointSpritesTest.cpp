@@ -208,3 +208,32 @@ TEST_F(PointSpritesTest, PointsKeepPainterOrderAndShareADraw) {
   EXPECT_TRUE(Near(img.at(Px(0.5f), 100), Color32(0, 255, 0)));      // under the green one
   EXPECT_TRUE(Near(img.at(Px(1.5f), 100), Color32(0, 255, 0)));
 }
+
+// Systems one after another, each with an image of its own from the atlas:
+// every square shows its own image, however many share a draw, and more
+// images than one draw can hold go on in the next.
+TEST_F(PointSpritesTest, EachSystemShowsItsOwnImageInASharedDraw) {
+  Open(200, 200);
+  MakeCamera(5, Color::blue());
+  constexpr int Systems = 10;
+  std::vector<Color32> colours;
+  for (int i = 0; i < Systems; ++i) {
+    const Color32 c(Color(static_cast<float>(i) / (Systems - 1), 1.0f - static_cast<float>(i % 3) / 2.0f,
+                          static_cast<float>(i % 2), 1.0f));
+    colours.push_back(c);
+    auto tex = std::make_shared<Texture2D>(4, 4);
+    tex->SetPixels32(std::vector<Color32>(16, c));
+    ParticleSystem* ps = MakeCloud(1, tex, {0.8f, 0.8f}, {0, 0});
+    ps->startRotation = 0.0f;
+    ps->startColor.random = false;
+    ps->startColor.max = Color::white();
+    ps->transform()->SetPosition({-4.5f + static_cast<float>(i), 0, 0});
+  }
+  const FrameImage img = Frame();
+  EXPECT_EQ(render_->lastFrameStats().points, Systems);
+  EXPECT_EQ(render_->lastFrameStats().drawCalls, 2);
+  for (int i = 0; i < Systems; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(Near(img.at(Px(-4.5f + static_cast<float>(i)), 100), colours[static_cast<size_t>(i)]));
+  }
+}
