@@ -151,14 +151,15 @@ void Batch2D::Append(std::span<const Vertex2D> v, std::span<const uint32_t> idx,
   const uint32_t base = static_cast<uint32_t>(vertices_.size());
   for (const auto& x : v) {
     Vector2 t = Remap(map, x.uv.x, x.uv.y);
-    vertices_.push_back({x.position.x, x.position.y, x.position.z, t.x, t.y, x.color.r, x.color.g, x.color.b, x.color.a});
+    vertices_.push_back(
+        {x.position.x, x.position.y, x.position.z, t.x, t.y, x.color.r, x.color.g, x.color.b, x.color.a});
   }
   // Opaque up to the first see-through triangle: soft edges and outlines
   // after it blend as drawn.
   size_t opaqueCount = 0;
+  auto solid = [&](size_t i) { return v[idx[i]].color.a == 255; };
   if (opaque)
-    while (opaqueCount + 2 < idx.size() && v[idx[opaqueCount]].color.a == 255 && v[idx[opaqueCount + 1]].color.a == 255 &&
-           v[idx[opaqueCount + 2]].color.a == 255)
+    while (opaqueCount + 2 < idx.size() && solid(opaqueCount) && solid(opaqueCount + 1) && solid(opaqueCount + 2))
       opaqueCount += 3;
   const size_t begin = indices_.size();
   for (uint32_t i : idx) indices_.push_back(base + i);
@@ -281,12 +282,28 @@ void Batch2D::SetUniforms(Shader* shader) {
   if (int loc = shader->UniformLocation("_MainTex"); loc >= 0) glUniform1i(loc, 0);
 }
 
+Batch2D::PixelBox Batch2D::PixelBox::Around(const Rect& r) {
+  return {static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)), static_cast<int>(std::ceil(r.xMax())),
+          static_cast<int>(std::ceil(r.yMax()))};
+}
+
+// A clip rectangle lets through every pixel it touches.
+Batch2D::PixelBox Batch2D::PixelBox::Within(const std::optional<Rect>& clip) const {
+  if (!clip) return *this;
+  const PixelBox c = Around(*clip);
+  return {std::max(x0, c.x0), std::max(y0, c.y0), std::min(x1, c.x1), std::min(y1, c.y1)};
+}
+
+namespace {
+void Scissor(const Batch2D::PixelBox& b) {
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(b.x0, b.y0, std::max(0, b.x1 - b.x0), std::max(0, b.y1 - b.y0));
+}
+}  // namespace
+
 void Batch2D::ApplyClip() {
   if (clip_) {
-    glEnable(GL_SCISSOR_TEST);
-    const int x0 = static_cast<int>(std::floor(clip_->x)), y0 = static_cast<int>(std::floor(clip_->y));
-    const int x1 = static_cast<int>(std::ceil(clip_->xMax())), y1 = static_cast<int>(std::ceil(clip_->yMax()));
-    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    Scissor(PixelBox::Around(*clip_));
   } else {
     glDisable(GL_SCISSOR_TEST);
   }
@@ -370,9 +387,9 @@ void Batch2D::FindCovered() {
   }
 }
 
-// Rows each band of columns has covered from the bottom up once the
-// opaque triangles [begin, end) of indices_ are in. At a column, a point between the 1st and 2nd,
-// 3rd and 4th... crossing of a piece's outline edges (edges an odd number of
+// Rows each band of columns has covered from the bottom up once the opaque
+// triangles [begin, end) of indices_ are in. At a column, a point between
+// the 1st and 2nd, 3rd and 4th... crossing of a piece's outline edges (edges an odd number of
 // its triangles have) lies in an odd number of its triangles, so in one at
 // least; pieces that share no vertex (an outline band laid over a fill) are
 // taken apart, as their overlap would cancel out, and their spans joined.
@@ -544,15 +561,7 @@ void Batch2D::Flush() {
     if (seg.strip != NoStrip) {
       // The strip's columns from the first row not covered by later calls.
       const Strip& st = strips_[seg.strip];
-      int x0 = vp[0] + st.x0, y0 = vp[1] + st.fromRow, x1 = vp[0] + st.x1, y1 = vp[1] + vp[3];
-      if (clip_) {
-        x0 = std::max(x0, static_cast<int>(std::floor(clip_->x)));
-        y0 = std::max(y0, static_cast<int>(std::floor(clip_->y)));
-        x1 = std::min(x1, static_cast<int>(std::ceil(clip_->xMax())));
-        y1 = std::min(y1, static_cast<int>(std::ceil(clip_->yMax())));
-      }
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+      Scissor(PixelBox{vp[0] + st.x0, vp[1] + st.fromRow, vp[0] + st.x1, vp[1] + vp[3]}.Within(clip_));
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(seg.count), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(seg.offset * sizeof(uint32_t)));

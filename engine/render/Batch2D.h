@@ -59,6 +59,12 @@ class Batch2D {
   // Draws outside this rectangle (target pixels, origin bottom-left) are cut.
   void SetClipRect(std::optional<Rect> clip);
   const std::optional<Rect>& clipRect() const { return clip_; }
+  // Whole target pixels [x0, x1) x [y0, y1).
+  struct PixelBox {
+    int x0, y0, x1, y1;
+    static PixelBox Around(const Rect& r);  // every pixel r touches
+    PixelBox Within(const std::optional<Rect>& clip) const;  // cut to the clip's pixels, when there is one
+  };
 
   // Corners in order bottom-left, top-left, top-right, bottom-right; uv is the
   // texture rectangle (0..1) mapped onto them. A null texture draws plain colour.

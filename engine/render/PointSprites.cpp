@@ -170,19 +170,14 @@ void Queue::DrawNow() {
   // the same pixels, and cut to the real view per pixel (below).
   const int margin = static_cast<int>(std::ceil(PointBound(rowX_, rowY_, maxHalf_) * 0.5f)) + 1;
   glViewport(vp[0] - margin, vp[1] - margin, vp[2] + 2 * margin, vp[3] + 2 * margin);
-  int x0 = vp[0], y0 = vp[1], x1 = vp[0] + vp[2], y1 = vp[1] + vp[3];
-  if (clip_) {
-    x0 = std::max(x0, static_cast<int>(std::floor(clip_->x)));
-    y0 = std::max(y0, static_cast<int>(std::floor(clip_->y)));
-    x1 = std::min(x1, static_cast<int>(std::ceil(clip_->xMax())));
-    y1 = std::min(y1, static_cast<int>(std::ceil(clip_->yMax())));
-  }
+  const Batch2D::PixelBox cut = Batch2D::PixelBox{vp[0], vp[1], vp[0] + vp[2], vp[1] + vp[3]}.Within(clip_);
   // Cut to the view (and the batch's clip) per pixel: the widened viewport
   // no longer does it, and scissoring cuts a row short of the viewport on
   // some rasterisers.
   glDisable(GL_SCISSOR_TEST);
   if (int loc = s.UniformLocation("_Cut"); loc >= 0)
-    glUniform4f(loc, static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1), static_cast<float>(y1));
+    glUniform4f(loc, static_cast<float>(cut.x0), static_cast<float>(cut.y0), static_cast<float>(cut.x1),
+                static_cast<float>(cut.y1));
   if (int loc = s.UniformLocation("_ViewProj"); loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, viewProj_.data());
   if (int loc = s.UniformLocation("_ClipToPixels"); loc >= 0)
     glUniform2f(loc, 0.5f * static_cast<float>(vp[2]), 0.5f * static_cast<float>(vp[3]));
@@ -212,12 +207,14 @@ void Queue::DrawNow() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     constexpr GLsizei stride = sizeof(GpuPoint);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuPoint, sprite.position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(GpuPoint, sprite.position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuPoint, sprite.axis)));
     glEnableVertexAttribArray(2);
     // Whole numbers 0..255: the shader packs them exactly into its varyings.
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuPoint, sprite.color)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(GpuPoint, sprite.color)));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuPoint, image)));
   } else {

@@ -21,9 +21,9 @@ struct PointSprite {
 // Draws textured squares as GL points, one vertex each instead of the four
 // vertices and two triangles of a quad: the fragment shader rebuilds the
 // square (rotation included) inside the point, so the pixels are those of
-// the quads the 2D batch would draw. Sprites queued one after another with
-// the same image (the same place in an atlas page), view and clip share one
-// draw, the image's place going as a uniform rather than per point; the queue
+// the quads the 2D batch would draw. Sprites queued one after another on the
+// same texture (or atlas page, up to eight images of it), view and clip share
+// one draw, each image's place going as a uniform rather than per point; the queue
 // goes out before anything else is drawn through the batch, so painter order
 // holds. Only for affine (orthographic) views and squares within the
 // driver's point size limit: Queue says no and the caller draws quads.
