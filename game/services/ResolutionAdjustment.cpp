@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/FloatText.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -40,9 +43,22 @@ bool ResolutionAdjustment::measuring() const {
   return measurement_ && Engine::Current().routines().IsRunning(measurement_);
 }
 
+std::optional<float> ResolutionAdjustment::StoredRate() {
+  if (!VeltaStorageManager::Exists(VeltaStorageFilename::Settings_Data, SavedRateTag)) return std::nullopt;
+  const float rate = VeltaStorageManager::Load<float>(VeltaStorageFilename::Settings_Data, SavedRateTag);
+  // Only ever lowered from 1 by 80 % steps: anything else was written by
+  // hand or damaged, and a huge factor would ask for a render the GL driver
+  // cannot hold.
+  if (std::isfinite(rate) && rate > 0.0f && rate <= 1.0f) return rate;
+  Log::Warning("stored SavedRate " + ShortestFloatText(rate) + " is not in (0, 1]; ignored");
+  return std::nullopt;
+}
+
 void ResolutionAdjustment::LoadAndChangeResolution() {
-  if (isLoadedRate || !VeltaStorageManager::Exists(VeltaStorageFilename::Settings_Data, SavedRateTag)) return;
-  ChangeResolution(VeltaStorageManager::Load<float>(VeltaStorageFilename::Settings_Data, SavedRateTag));
+  if (isLoadedRate) return;
+  const auto rate = StoredRate();
+  if (!rate) return;
+  ChangeResolution(*rate);
   isLoadedRate = true;
 }
 
@@ -78,6 +94,5 @@ void ResolutionAdjustment::OnDestroy() {
   }
   if (!downResolution) return;
   ChangeResolution(0.8f);
-  const float saved = VeltaStorageManager::LoadOrDefault<float>(VeltaStorageFilename::Settings_Data, SavedRateTag, 1.0f);
-  VeltaStorageManager::Save<float>(VeltaStorageFilename::Settings_Data, SavedRateTag, saved * 0.8f);
+  VeltaStorageManager::Save<float>(VeltaStorageFilename::Settings_Data, SavedRateTag, StoredRate().value_or(1.0f) * 0.8f);
 }

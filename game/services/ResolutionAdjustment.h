@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -35,6 +36,9 @@ class ResolutionAdjustment : public Behaviour {
   }
 
  private:
+  // The stored factor when it is one the steps can reach ((0, 1]); else
+  // none, with a warning.
+  static std::optional<float> StoredRate();
   void LoadAndChangeResolution();
   Routine Measurement();
   void ChangeResolution(float rate);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -139,5 +141,51 @@ TEST_F(ResolutionAdjustmentTest, LoadOnlyAppliesTheStoredRateWhenItGoesAndNeverM
   EXPECT_EQ(Screen::width(), 432);
   EXPECT_EQ(Screen::height(), 768);
   EXPECT_FLOAT_EQ(StoredRate(), 0.8f) << "a load-only component stores nothing";
+}
+}  // namespace
+
+namespace {
+bool WarnedAbout(std::string_view what) {
+  for (const LogEntry& e : Log::Recent())
+    if (e.level == LogLevel::Warning && e.text.find(what) != std::string::npos) return true;
+  return false;
+}
+
+// A stored factor outside (0, 1] cannot come from the component's own
+// steps: it is ignored with a warning, the render stays at the screen's
+// size, and the next lowering starts again from 1.
+TEST_F(ResolutionAdjustmentTest, AStoredRateOutsideZeroToOneIsIgnored) {
+  struct Case {
+    float stored;
+    bool taken;
+  } cases[] = {
+      {1e30f, false}, {1e5f, false}, {50.0f, false}, {10.0f, false}, {1.0001f, false}, {0.0f, false},
+      {-0.8f, false}, {1e-40f, true},
+      {1.0f, true},   {0.8f, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    NewRun();
+    Log::Clear();
+    std::filesystem::remove_all(data.path() / "Settings_Data.velta");
+    StoreRate(c.stored);
+    Open(1.0 / 40);
+    RA* ra = Add();
+    engine->RunFrame();
+    const int expectedW = c.taken ? std::max(static_cast<int>(540 * c.stored), 270) : 540;
+    EXPECT_EQ(Screen::width(), expectedW);
+    EXPECT_EQ(WarnedAbout("SavedRate"), !c.taken);
+    Object::DestroyImmediate(ra->gameObject());
+    Screen::Reset();
+  }
+  // A bad factor is replaced by one 80 % step when a slow scene goes.
+  NewRun();
+  StoreRate(50.0f);
+  Open(1.0 / 40);
+  RA* ra = Add();
+  Measure(ra);
+  Object::DestroyImmediate(ra->gameObject());
+  EXPECT_EQ(Screen::width(), 432);
+  EXPECT_FLOAT_EQ(StoredRate(), 0.8f);
 }
 }  // namespace
