@@ -29,12 +29,40 @@ Store& S() {
   return s;
 }
 
-bool ParseInto(const std::string& text, std::map<std::string, std::string>& out) {
+fs::path DamagedPath(const fs::path& p) {
+  fs::path aside = p;
+  aside += ".damaged";
+  return aside;
+}
+
+// The file as found, kept beside it before anything read from it is lost.
+bool KeepCopy(const fs::path& p, const std::string& text) {
+  try {
+    AtomicFile::Write(DamagedPath(p), text);
+    return true;
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("no copy of the damaged preference file kept: ") + e.what());
+    return false;
+  }
+}
+
+// False when the text is not a JSON object. An entry whose value is not a
+// text is dropped alone (named in the warning), so one bad value does not
+// cost the rest of the store, the record's backup among it.
+bool ParseInto(const fs::path& p, const std::string& text, std::map<std::string, std::string>& out) {
   auto j = nlohmann::json::parse(text, nullptr, false);
   if (!j.is_object()) return false;
+  std::string dropped;
   for (auto it = j.begin(); it != j.end(); ++it) {
-    if (!it.value().is_string()) return false;
-    out[it.key()] = it.value().get<std::string>();
+    if (it.value().is_string())
+      out[it.key()] = it.value().get<std::string>();
+    else
+      dropped += (dropped.empty() ? "\"" : ", \"") + it.key() + "\"";
+  }
+  if (!dropped.empty()) {
+    const bool kept = KeepCopy(p, text);
+    Log::Warning("preference file " + p.string() + ": entries that are not texts dropped: " + dropped +
+                 (kept ? " (the file kept as " + DamagedPath(p).filename().string() + ")" : std::string()));
   }
   return true;
 }
@@ -57,13 +85,12 @@ Store& Loaded() {
   }
   if (!text) return s;
   std::map<std::string, std::string> values;
-  if (ParseInto(*text, values)) {
+  if (ParseInto(p, *text, values)) {
     s.values = std::move(values);
     return s;
   }
   // Keep the damaged bytes for inspection; the store starts empty.
-  fs::path aside = p;
-  aside += ".damaged";
+  const fs::path aside = DamagedPath(p);
   std::error_code ec;
   fs::rename(p, aside, ec);
   Log::Warning("preference file " + p.string() + " is damaged; starting empty" +

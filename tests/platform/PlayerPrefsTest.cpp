@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
+#include "engine/core/Log.h"
 #include "engine/platform/IOException.h"
 
 namespace fs = std::filesystem;
@@ -68,9 +69,28 @@ TEST_F(PlayerPrefsTest, DamagedFileStartsEmptyAndIsKeptAside) {
   EXPECT_EQ(FileText(), "{\"a\":\"fresh\"}");
 }
 
-TEST_F(PlayerPrefsTest, NonTextValuesCountAsDamage) {
-  dir.Write("Preferences/PlayerPrefs.json", "{\"a\": \"ok\", \"b\": 2}");
-  EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+// One value of the wrong type costs that entry alone (with a warning and a
+// copy of the file as it was), not the whole store with the record's backup.
+TEST_F(PlayerPrefsTest, AWronglyTypedValueDropsOnlyItsEntry) {
+  for (const char* bad : {"0.5", "2", "true", "null", "[\"x\"]", "{\"y\": \"z\"}"}) {
+    SCOPED_TRACE(bad);
+    PlayerPrefs::Reload();
+    Log::Clear();
+    fs::remove(dir / "Preferences/PlayerPrefs.json.damaged");
+    const std::string text = std::string("{\"Main_Data?tag=GameData\": \"abc=\", \"x\": ") + bad + ", \"z\": \"ok\"}";
+    dir.Write("Preferences/PlayerPrefs.json", text);
+    EXPECT_EQ(PlayerPrefs::GetString("Main_Data?tag=GameData"), "abc=");
+    EXPECT_EQ(PlayerPrefs::GetString("z"), "ok");
+    EXPECT_FALSE(PlayerPrefs::HasKey("x"));
+    EXPECT_EQ(dir.Read("Preferences/PlayerPrefs.json.damaged"), text);
+    bool warned = false;
+    for (const LogEntry& e : Log::Recent())
+      warned |= e.level == LogLevel::Warning && e.text.find("\"x\"") != std::string::npos;
+    EXPECT_TRUE(warned);
+    PlayerPrefs::SetString("z", "new");
+    PlayerPrefs::Save();
+    EXPECT_EQ(FileText(), "{\"Main_Data?tag=GameData\":\"abc=\",\"z\":\"new\"}");
+  }
 }
 
 TEST_F(PlayerPrefsTest, UnreadableFileIsNeverOverwritten) {
