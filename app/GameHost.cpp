@@ -152,10 +152,19 @@ bool GameHost::RunFrame() {
   if (!recorder_ && !replay_) return true;
   const long long frame = Time::frameCount();
   const uint64_t hash = Replay::StateHash(*engine_);
-  if (recorder_) recorder_->AfterFrame(frame, hash);
+  if (recorder_) {
+    recorder_->AfterFrame(frame, hash);
+    // Playing on would record nothing the player asked for.
+    if (!recorder_->writeError().empty()) {
+      error_ = recorder_->writeError();
+      drifted_ = false;
+      return false;
+    }
+  }
   if (replay_) {
     error_ = replay_->Check(frame, hash);
-    if (!error_.empty()) return false;
+    drifted_ = !error_.empty();
+    if (drifted_) return false;
   }
   return true;
 }

@@ -28,9 +28,11 @@ class GameHost {
   Engine& engine() { return *engine_; }
   // Starts the game; throws std::runtime_error when the first scene does not load.
   void Boot();
-  // One frame; false when a replay's checkpoint does not match (see error()).
+  // One frame; false when a replay's checkpoint does not match or the
+  // recording cannot be written (see error(), drifted()).
   bool RunFrame();
   const std::string& error() const { return error_; }
+  bool drifted() const { return drifted_; }
   // Writes the next rendered frame to a PNG file.
   void RequestScreenshot(const std::filesystem::path& file);
 
@@ -44,6 +46,7 @@ class GameHost {
   class ReplayRecorder* recorder_ = nullptr;
   std::unique_ptr<class ReplayFile> replay_;
   std::string error_;
+  bool drifted_ = false;
 };
 
 // Every module's component and asset types; idempotent.

@@ -83,10 +83,11 @@ std::string ReplayStart::Line() const {
 
 ReplayRecorder::ReplayRecorder(std::unique_ptr<InputSource> inner, const std::filesystem::path& file,
                                const ReplayStart& start)
-    : inner_(std::move(inner)), out_(file, std::ios::trunc) {
+    : inner_(std::move(inner)), file_(file), out_(file, std::ios::trunc) {
   if (!out_) throw std::runtime_error("cannot write replay file " + file.string());
   out_ << "pathpaw-replay " << Replay::Version << "\n" << start.Line() << "\n";
   out_.flush();
+  if (!out_) throw std::runtime_error("cannot write replay file " + file.string());
 }
 
 void ReplayRecorder::Poll(const InputPollTime& now, std::vector<InputEvent>& out) {
@@ -108,13 +109,18 @@ void ReplayRecorder::Poll(const InputPollTime& now, std::vector<InputEvent>& out
       case InputEvent::Type::Quit: out_ << f << "quit\n"; break;
     }
   }
-  out_.flush();
+  Flush();
 }
 
 void ReplayRecorder::AfterFrame(long long frame, uint64_t hash) {
   if (frame % Replay::CheckpointInterval != 0) return;
   out_ << frame << " hash " << Replay::HashText(hash) << "\n";
+  Flush();
+}
+
+void ReplayRecorder::Flush() {
   out_.flush();
+  if (!out_ && writeError_.empty()) writeError_ = "cannot write replay file " + file_.string() + " (disk full?)";
 }
 
 namespace {

@@ -59,10 +59,16 @@ class ReplayRecorder : public InputSource {
   bool finished() const override { return inner_->finished(); }
   // After each frame: writes the checkpoint when one is due.
   void AfterFrame(long long frame, uint64_t hash);
+  // Set once a write has failed: what was played since is not in the file.
+  const std::string& writeError() const { return writeError_; }
 
  private:
+  void Flush();
+
   std::unique_ptr<InputSource> inner_;
+  std::filesystem::path file_;
   std::ofstream out_;
+  std::string writeError_;
 };
 
 // A replay file read back: its script for the input and its checkpoints.

@@ -86,7 +86,7 @@ int RunGame(const CommandLine& cmd) {
       ran = true;
       if (!host.RunFrame()) {
         Complain(host.error());
-        status = ExitCode::ReplayDrift;
+        status = host.drifted() ? ExitCode::ReplayDrift : ExitCode::Error;
         break;
       }
     }

@@ -1,4 +1,8 @@
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <fstream>
+#include <optional>
 
 #include "app/Run.h"
 #include "engine/platform/SettingsFile.h"
@@ -121,6 +125,46 @@ TEST_F(RunTest, DebugLinesGoToTheLogFileAndToStderrOnlyWhenVerbose) {
       EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
       EXPECT_EQ(err.find(line) != std::string::npos, verbose) << line << " on stderr:\n" << err;
     }
+  }
+}
+// A file-size limit makes writes past it fail as on a full disk (SIGXFSZ
+// ignored, so the write returns EFBIG instead of killing the process).
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit r = old_;
+    r.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &r);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  sighandler_t oldHandler_ = SIG_DFL;
+};
+
+TEST_F(RunTest, AReplayThatCannotBeWrittenIsAnError) {
+  const auto cut = dataDir / "cut.replay";
+  struct Case {
+    std::string file;
+    rlim_t limit;  // 0: none
+  } cases[] = {
+      {"/dev/full", 0},     // refused at the first line
+      {cut.string(), 100},  // the disk fills after a few checkpoints
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::optional<FileSizeLimit> limit;
+    if (c.limit) limit.emplace(c.limit);
+    auto [status, err] = Run({"--headless", "--frames", "400", "--record", c.file, "--data-dir", (dataDir / "data").string()});
+    limit.reset();
+    EXPECT_EQ(status, ExitCode::Error);
+    EXPECT_NE(err.find("pathpaw: cannot write replay file " + c.file), std::string::npos) << err;
   }
 }
 }  // namespace
