@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 #include "engine/render/GL.h"
 
 namespace {
@@ -71,13 +72,12 @@ bool WritePNG(const std::filesystem::path& file, int width, int height, std::spa
     Log::Error("cannot encode " + file.string() + " as PNG");
     return false;
   }
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    Log::Error("cannot write " + file.string());
+  // Through a temporary file: a full disk must not cut an older picture
+  // of the same name to what fitted.
+  try {
+    AtomicFile::Write(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  } catch (const std::exception& e) {
+    Log::Error(e.what());
     return false;
   }
   return true;

@@ -1,12 +1,10 @@
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <fstream>
 #include <optional>
 
 #include "app/Run.h"
 #include "engine/platform/SettingsFile.h"
 #include "tests/game/GameFixture.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace {
 class RunTest : public GameFixture {
@@ -127,27 +125,6 @@ TEST_F(RunTest, DebugLinesGoToTheLogFileAndToStderrOnlyWhenVerbose) {
     }
   }
 }
-// A file-size limit makes writes past it fail as on a full disk (SIGXFSZ
-// ignored, so the write returns EFBIG instead of killing the process).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit r = old_;
-    r.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &r);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t oldHandler_ = SIG_DFL;
-};
-
 TEST_F(RunTest, AReplayThatCannotBeWrittenIsAnError) {
   const auto cut = dataDir / "cut.replay";
   struct Case {

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "tests/render/RenderFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestContent.h"
 
 namespace {
@@ -22,6 +23,32 @@ std::shared_ptr<Mesh> Quad(float half, Color c) {
   return m;
 }
 }  // namespace
+
+// A picture written over an older one on a full disk leaves the older one
+// whole (not cut to what fitted) and no partial file behind.
+TEST(TextureTest, APngThatDoesNotFitLeavesTheOldFileWhole) {
+  TestContent dir;
+  const auto file = dir.root() / "shot.png";
+  std::vector<Color32> noise(128 * 128);
+  uint32_t x = 12345;
+  for (auto& p : noise) {
+    x = x * 1664525u + 1013904223u;
+    p = Color32(x >> 24, x >> 16, x >> 8, 255);
+  }
+  ASSERT_TRUE(WritePNG(file, 128, 128, noise));
+  std::ifstream in(file, std::ios::binary);
+  const std::string before((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(before.size(), 8192u);
+  std::reverse(noise.begin(), noise.end());
+  {
+    FileSizeLimit full(4096);
+    EXPECT_FALSE(WritePNG(file, 128, 128, noise));
+  }
+  std::ifstream again(file, std::ios::binary);
+  const std::string after((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(after == before) << "the old file is now " << after.size() << " bytes, was " << before.size();
+  for (const auto& e : std::filesystem::directory_iterator(dir.root())) EXPECT_EQ(e.path(), file);
+}
 
 TEST(TextureTest, PngRoundTripKeepsPixelsAndOrientation) {
   Texture2D t(3, 2);
