@@ -23,7 +23,10 @@ InputSystem::~InputSystem() {
 
 InputSystem* InputSystem::Current() { return g_current; }
 
-void InputSystem::SetSource(std::unique_ptr<InputSource> source) { source_ = std::move(source); }
+void InputSystem::SetSource(std::unique_ptr<InputSource> source) {
+  source_ = std::move(source);
+  carried_.clear();
+}
 
 void InputSystem::BeginFrame() {
   state_.buttonDown.fill(false);
@@ -52,8 +55,21 @@ void InputSystem::PollInput() {
   }
   now.screenSize = Input::screenSize();
   std::vector<InputEvent> events;
+  events.swap(carried_);
   source_->Poll(now, events);
-  for (const auto& e : events) ApplyOne(e);
+  // A frame reports one change of each button: a release and a press that
+  // arrive together are two taps, not one stroke from the first point to
+  // the second. The change that would be the second waits for the next
+  // frame, and everything after it too, so the order holds.
+  for (size_t i = 0; i < events.size(); ++i) {
+    const InputEvent& e = events[i];
+    const bool change = e.type == InputEvent::Type::PointerDown || e.type == InputEvent::Type::PointerUp;
+    if (change && e.button >= 0 && e.button < 3 && (state_.buttonDown[e.button] || state_.buttonUp[e.button])) {
+      carried_.assign(events.begin() + static_cast<std::ptrdiff_t>(i), events.end());
+      return;
+    }
+    ApplyOne(e);
+  }
 }
 
 void InputSystem::Apply(const std::vector<InputEvent>& events) {

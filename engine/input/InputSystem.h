@@ -41,4 +41,5 @@ class InputSystem : public EngineSystem {
 
   std::unique_ptr<InputSource> source_;
   State state_;
+  std::vector<InputEvent> carried_;  // polled, held for the next frame
 };

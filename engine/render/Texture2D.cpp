@@ -77,7 +77,8 @@ bool WritePNG(const std::filesystem::path& file, int width, int height, std::spa
   try {
     AtomicFile::Write(file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   } catch (const std::exception& e) {
-    Log::Error(e.what());
+    Log::Error("cannot write " + file.string());
+    Log::Debug(e.what());
     return false;
   }
   return true;

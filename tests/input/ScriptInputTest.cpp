@@ -74,6 +74,39 @@ TEST(ScriptInput, DragIsPressPointsAndReleaseOneFrameApart) {
   EXPECT_EQ(r.probe->frames, want);
 }
 
+// A frame reports one change of the pointer: a release and a press due in
+// the same frame are two taps, the press going out a frame later, not one
+// short stroke from the first point to the second.
+TEST(ScriptInput, AReleaseAndAPressInOneFrameAreTwoPointerEvents) {
+  struct Case {
+    const char* script;
+    std::vector<PointerFrame> want;  // frames 100 to 103
+  } cases[] = {
+      {"100 press 100 300\n101 release 100 300\n101 press 400 700\n102 release\n",
+       {{true, true, false, {100, 300}},
+        {false, false, true, {100, 300}},
+        {true, true, false, {400, 700}},
+        {false, false, true, {400, 700}}}},
+      {"100 press 10 20\n100 release 10 20\n",
+       {{true, true, false, {10, 20}},
+        {false, false, true, {10, 20}},
+        {false, false, false, {10, 20}},
+        {false, false, false, {10, 20}}}},
+      {"100 tap 5 5\n101 press 50 60\n101 move 70 80\n102 release\n",
+       {{true, true, false, {5, 5}},
+        {false, false, true, {5, 5}},
+        {true, true, false, {70, 80}},
+        {false, false, true, {70, 80}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    ScriptRun r(c.script);
+    r.engine.RunFrames(103);
+    const std::vector<PointerFrame> got(r.probe->frames.begin() + 99, r.probe->frames.end());
+    EXPECT_EQ(got, c.want);
+  }
+}
+
 TEST(ScriptInput, TapKeysSecondsAndPercentages) {
   // The manual clock runs 1/60 s a frame; 0.05 s is reached on frame 3.
   ScriptRun r("0.05s tap 50% 25%\n2 key Escape\n6 keydown Escape\n8 keyup Escape\n");
