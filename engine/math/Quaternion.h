@@ -62,16 +62,13 @@ struct Quaternion {
     float m = std::sqrt(x * x + y * y + z * z + w * w);
     return m > 1e-12f ? Quaternion{x / m, y / m, z / m, w / m} : identity();
   }
-  static Quaternion Slerp(Quaternion a, Quaternion b, float t) {
+  // The component-wise blend at t (clamped to [0, 1]) along the shorter arc,
+  // normalised (so not at a constant angular speed).
+  static Quaternion Lerp(Quaternion a, Quaternion b, float t) {
     t = Mathf::Clamp01(t);
-    float d = Dot(a, b);
-    if (d < 0.0f) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
-    if (d > 0.9995f)
-      return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
-          .normalized();
-    float th = std::acos(d), s = std::sin(th);
-    float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
-    return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+    if (Dot(a, b) < 0.0f) b = {-b.x, -b.y, -b.z, -b.w};
+    return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+        .normalized();
   }
 
  private:

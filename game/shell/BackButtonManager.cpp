@@ -36,10 +36,11 @@ void BackButtonManager::PopAction(bool isPressedBackButton) {
   // Popped before the call, so an action that pushes another leaves it on top.
   BackAction action = std::move(backActionStack_.back().action);
   backActionStack_.pop_back();
-  // A failing back action is dropped; its dialog stays open and the frame goes on.
+  // A failing back action is dropped, whatever it throws; its dialog stays
+  // open and the frame goes on.
   try {
     if (action) action(isPressedBackButton);
-  } catch (const std::exception&) {
+  } catch (...) {
   }
 }
 

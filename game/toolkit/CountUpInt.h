@@ -40,7 +40,10 @@ class CountUpInt : public Base {
     handle_ = TimedCallExtensions::CallLerpSmooth(
         this, duration,
         [this, format, old, toValue](float l) {
-          value = Truncate(static_cast<float>(old) + Mathf::Clamp01(l) * static_cast<float>(static_cast<int64_t>(toValue) - old));
+          // In double, which holds every int exactly (float does not above
+          // 2^24), and the end is the target itself.
+          const double span = static_cast<double>(toValue) - old;
+          value = l >= 1.0f ? toValue : Truncate(old + static_cast<double>(Mathf::Clamp01(l)) * span);
           this->SetText(CompositeFormat::Format(format, static_cast<int64_t>(value)));
         },
         std::move(callback));
@@ -53,10 +56,10 @@ class CountUpInt : public Base {
   }
 
  private:
-  // Toward zero, held inside int: a float beyond int's range has no int cast.
-  static int Truncate(float v) {
+  // Toward zero, held inside int: a value beyond int's range has no int cast.
+  static int Truncate(double v) {
     if (std::isnan(v)) return 0;
-    const double t = std::trunc(static_cast<double>(v));
+    const double t = std::trunc(v);
     if (t >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     if (t <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     return static_cast<int>(t);

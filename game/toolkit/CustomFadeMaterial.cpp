@@ -9,11 +9,23 @@ std::shared_ptr<Texture> TextureOf(const std::shared_ptr<Sprite>& s) { return s 
 }  // namespace
 
 void CustomFadeMaterial::Awake() {
+  // Own copies: other renderers or images sharing the material must not fade along.
+  if (auto* image = GetComponent<Image>(); image && image->material()) {
+    image_ = image;
+    material_ = std::make_shared<Material>(*image->material());
+    image->SetMaterial(material_);
+  }
   if (auto* r = GetComponent<SpriteRenderer>()) {
     spriteRenderer_ = r;
-    // Its own copy: other renderers sharing the material must not fade along.
     material_ = r->sharedMaterial() ? r->material() : nullptr;
   }
+}
+
+void CustomFadeMaterial::ShowSprite(const std::shared_ptr<Sprite>& sprite) {
+  if (SpriteRenderer* r = spriteRenderer_.Get())
+    r->sprite = sprite;
+  else if (Image* image = image_.Get())
+    image->SetSprite(sprite);
 }
 
 void CustomFadeMaterial::ShowAtOnce(const std::shared_ptr<Sprite>& sprite) {
@@ -21,7 +33,7 @@ void CustomFadeMaterial::ShowAtOnce(const std::shared_ptr<Sprite>& sprite) {
     material_->SetTexture("_SubTex", TextureOf(sprite));
     material_->SetMainTexture(TextureOf(sprite));
   }
-  if (SpriteRenderer* r = spriteRenderer_.Get()) r->sprite = sprite;
+  ShowSprite(sprite);
 }
 
 void CustomFadeMaterial::ChangeImmidiate(std::shared_ptr<Sprite> sprite) {
@@ -43,7 +55,7 @@ void CustomFadeMaterial::Change(std::shared_ptr<Sprite> sprite, float duration, 
     changeCallback_ = ActionExtensions::EmptyAction();
     material_->SetMainTexture(TextureOf(sprite));
     material_->SetFloat(TexLerp, 0.0f);
-    if (SpriteRenderer* r = spriteRenderer_.Get()) r->sprite = sprite;
+    ShowSprite(sprite);
     callback();
   };
   change_ = TimedCallExtensions::CallLerpSmooth(

@@ -52,18 +52,28 @@ std::string RichTextWithCaptionSpeed::Reveal(const std::string& caption, int cou
     ++shown;
   }
   out += Hidden;
-  // The rest, with its own colours made transparent (they would show through).
+  // The rest, with its own colours made transparent (they would show
+  // through). A colour span opened in the revealed part and closed in the
+  // hidden one must not close the transparent span instead: its close tags
+  // wait until after it.
+  int opened = 0, deferred = 0;
   while (i < caption.size()) {
     if (size_t t = TagAt(caption, i)) {
-      if (caption.compare(i, 6, "<color") == 0)
+      if (caption.compare(i, 6, "<color") == 0) {
         out += Hidden;
-      else
+        ++opened;
+      } else if (caption.compare(i, t, "</color>") == 0 && opened == 0) {
+        ++deferred;
+      } else {
+        if (caption.compare(i, t, "</color>") == 0) --opened;
         out.append(caption, i, t);
+      }
       i += t;
       continue;
     }
     out += caption[i++];
   }
   out += "</color>";
+  for (; deferred > 0; --deferred) out += "</color>";
   return out;
 }

@@ -4,7 +4,7 @@
 #include "engine/math/Mathf.h"
 
 void RotateTo::Apply(float l) {
-  transform()->SetRotation(Quaternion::Slerp(fromQuaternion, targetQuaternion, Mathf::Clamp01(l)));
+  transform()->SetRotation(Quaternion::Lerp(fromQuaternion, targetQuaternion, l));
 }
 
 void RotateTo::ChangeRotation(Quaternion target, float seconds, Act callback, EasingType type) {

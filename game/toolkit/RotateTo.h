@@ -2,7 +2,8 @@
 #include "engine/math/Quaternion.h"
 #include "game/toolkit/SomethingTo.h"
 
-// Tweens its object's world rotation along the shortest arc.
+// Tweens its object's world rotation along the shorter arc, blending the two
+// rotations component-wise and normalising (clamped to the ends).
 class RotateTo : public SomethingTo {
  public:
   Quaternion fromQuaternion;

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,10 @@ class SyncButtonColor : public Behaviour {
   void LateUpdate() override;
 
   void ChangeInteractable(bool interactable);
+  // The colour a recorded graphic rests at with the control as it is now:
+  // its recorded colour, times the disabled colour while the control cannot
+  // be used. nullopt for a graphic this component does not carry.
+  std::optional<Color> RestingColor(const Graphic* graphic) const;
 
   // The graphics below a control that its own tint misses: its descendants,
   // without the control's target graphic.
@@ -27,6 +32,7 @@ class SyncButtonColor : public Behaviour {
  private:
   bool Active() const;
   void ShowDisabledAtOnce();
+  void Sample();
 
   Ref<Selectable> selectable_;
   float fadeDuration_ = 0.1f;

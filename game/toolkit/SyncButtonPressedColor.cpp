@@ -36,10 +36,14 @@ void SyncButtonPressedColor::ChangeColor(Color c) {
 
 void SyncButtonPressedColor::ToDefaultColor() {
   StopFades();
+  // A colour sync on the button owns the disabled look: its graphics go back
+  // to where it rests them, so a disabled button's label stays disabled.
+  const SyncButtonColor* sync = GetComponent<SyncButtonColor>();
   for (auto& [ref, recorded] : graphic2DefaultColorMap_) {
     Graphic* g = ref.Get();
     if (!g) continue;
-    const Color from = g->color(), to = recorded;
+    const std::optional<Color> resting = sync ? sync->RestingColor(g) : std::nullopt;
+    const Color from = g->color(), to = resting.value_or(recorded);
     fades_.push_back(TimedCallExtensions::CallLerpSmooth(this, fadeDuration, [ref = ref, from, to](float t) {
       if (Graphic* graphic = ref.Get()) graphic->SetColor(from + (to - from) * Mathf::Clamp01(t));
     }));

@@ -13,7 +13,8 @@ void TextWithCountUp::CountUpAnimation(const std::string& format, int oldCount, 
   handle_ = TimedCallExtensions::CallLerpSmooth(
       this, duration,
       [this, format, oldCount, count](float l) {
-        const float v = static_cast<float>(oldCount) + Mathf::Clamp01(l) * static_cast<float>(static_cast<int64_t>(count) - oldCount);
+        // In double, which holds every int exactly; the end callback shows count itself.
+        const double v = oldCount + static_cast<double>(Mathf::Clamp01(l)) * (static_cast<double>(count) - oldCount);
         SetText(CompositeFormat::Format(format, static_cast<int64_t>(v)));
       },
       [this, format, count] { SetText(CompositeFormat::Format(format, static_cast<int64_t>(count))); });

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -100,10 +102,24 @@ TEST_F(BackButtonManagerTest, AnOwnersActionsGoWithItAndTheOthersKeepTheirOrder)
 }
 
 TEST_F(BackButtonManagerTest, FailingActionIsDroppedAndPopsOnEmptyAreHarmless) {
+  struct NotAnException {};
+  const std::vector<std::pair<const char*, std::function<void()>>> failures = {
+      {"a standard exception", [] { throw std::runtime_error("closing failed"); }},
+      {"a number", [] { throw 7; }},
+      {"a type of its own", [] { throw NotAnException{}; }},
+  };
   manager->SetAction([this] { calls.push_back("below"); });
-  manager->SetAction([]() { throw std::runtime_error("closing failed"); });
-  EXPECT_NO_THROW(manager->PopAction());
-  EXPECT_EQ(manager->actionCount(), 1u) << "the failed action was still popped";
+  for (const auto& [what, fail] : failures) {
+    SCOPED_TRACE(what);
+    manager->SetAction(fail);
+    EXPECT_NO_THROW(manager->PopAction());
+    EXPECT_EQ(manager->actionCount(), 1u) << "the failed action was still popped";
+    // Through the back key as well: the frame goes on.
+    manager->SetAction(fail);
+    EXPECT_NO_THROW(PressBack());
+    EXPECT_EQ(manager->actionCount(), 1u);
+  }
+  EXPECT_TRUE(calls.empty()) << "the action below was not run";
   manager->DestroyOneAction();
   EXPECT_EQ(manager->actionCount(), 0u);
   EXPECT_NO_THROW(manager->PopAction());

@@ -10,6 +10,7 @@
 #include "game/toolkit/MaterialColorChanger.h"
 #include "game/toolkit/SpriteColorChanger.h"
 #include "tests/toolkit/ToolkitWorld.h"
+#include "tests/ui/UIFixture.h"
 
 namespace {
 class ColorChangerTest : public ToolkitWorld {};
@@ -131,5 +132,59 @@ TEST_F(CustomFadeTest, InactiveObjectSwitchesAtOnceAndDisablingFinishesAChange) 
   fade->ChangeImmidiate(second);
   EXPECT_EQ(renderer->sprite, second);
   EXPECT_EQ(fade->material()->GetTexture("_MainTex"), second->texture());
+}
+// The content's cross-fade shader on a UI image, drawn: the image's own
+// material is the one that fades (a copy: another image sharing it does not),
+// and the change lasts its duration before the callback.
+class ImageCrossFadeTest : public UITest {
+ protected:
+  static std::shared_ptr<Sprite> Flat(Color c) {
+    auto t = std::make_shared<Texture2D>(2, 2);
+    t->Fill(c);
+    t->Apply();
+    return Sprite::Create(t, Rect(0, 0, 2, 2));
+  }
+};
+
+TEST_F(ImageCrossFadeTest, AnImageWithTheFadeMaterialReallyFadesAndCallsBackAtTheEnd) {
+  auto shader = Shader::Find("CustomFade");
+  ASSERT_TRUE(shader);
+  const auto red = Flat(Color::red()), blue = Flat(Color::blue());
+  // Its values set, as a material file sets them: a draw with the same shader
+  // keeps the uniforms another material left behind.
+  auto shared = std::make_shared<Material>(shader);
+  shared->SetFloat("_TexLerp", 0.0f);
+  shared->SetTexture("_SubTex", red->texture());
+  Canvas* canvas = MakeCanvas();
+  Image* image = MakeImage(canvas->transform(), "Fading", {-50, 0}, {80, 80});
+  Image* other = MakeImage(canvas->transform(), "Sharing", {50, 0}, {80, 80});
+  for (Image* i : {image, other}) {
+    i->SetSprite(red);
+    i->SetMaterial(shared);
+  }
+  auto* fade = image->gameObject()->AddComponent<CustomFadeMaterial>();
+  ASSERT_NE(fade->material(), nullptr) << "the image's material is taken";
+  EXPECT_NE(fade->material(), shared.get()) << "as a copy of its own";
+  EXPECT_TRUE(Near(Frame().at(50, 100), Color32(255, 0, 0)));
+
+  int done = 0;
+  fade->Change(blue, 1.0f, [&] { ++done; });
+  EXPECT_EQ(done, 0) << "not at once";
+  FrameImage f;
+  for (int i = 0; i < 30; ++i) f = Frame();
+  const Color32 mid = f.at(50, 100);
+  EXPECT_GT(mid.r, 60);
+  EXPECT_LT(mid.r, 195);
+  EXPECT_GT(mid.b, 60);
+  EXPECT_LT(mid.b, 195);
+  EXPECT_TRUE(Near(f.at(150, 100), Color32(255, 0, 0))) << "the other image does not fade along";
+  EXPECT_EQ(done, 0);
+  for (int i = 0; i < 29 && done == 0; ++i) f = Frame();
+  EXPECT_EQ(done, 0) << "still fading before a second has passed";
+  for (int i = 0; i < 3 && done == 0; ++i) f = Frame();
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(image->sprite(), blue) << "the image shows the new sprite";
+  EXPECT_TRUE(Near(Frame().at(50, 100), Color32(0, 0, 255)));
+  EXPECT_TRUE(Near(Frame().at(50, 100), Color32(0, 0, 255))) << "and stays on it";
 }
 }  // namespace

@@ -99,6 +99,47 @@ TEST_F(CountUpTest, FloatAndStatelessFormsEndOnTheirTargets) {
   EXPECT_EQ(big->text(), InfiniteFloat::Lerp(InfiniteFloat(5.0f), InfiniteFloat(2.0f, 1), 1.0f).ToStringInt(1, 3));
 }
 
+// Above 2^24 a float no longer holds every int: the count must still end on
+// its target and never pass it on the way.
+TEST_F(CountUpTest, IntCountsEndOnTheExactTargetAboveTwoToTheTwentyFour) {
+  struct Case {
+    int from, to;
+  } cases[] = {{0, 123456789}, {0, 16777217}, {16777216, 16777217}, {-2147483647 - 1, 2147483647},
+               {2000000001, -1999999999}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+    auto check = [&](const std::vector<std::string>& seen) {
+      ASSERT_GE(seen.size(), 2u) << "it moved";
+      int64_t last = c.from;
+      for (const auto& text : seen) {
+        const int64_t v = std::stoll(text);
+        if (c.to >= c.from) {
+          EXPECT_LE(v, c.to);
+          EXPECT_GE(v, last);
+        } else {
+          EXPECT_GE(v, c.to);
+          EXPECT_LE(v, last);
+        }
+        last = v;
+      }
+      EXPECT_EQ(seen.back(), std::to_string(c.to));
+    };
+    auto* kept = GameObject::Create("Kept")->AddComponent<TextWithCountUpInt>();
+    kept->ChangeValue("{0}", c.from);
+    kept->CountUpAnimation("{0}", c.to, 0.5f);
+    check(Watch(kept, 40));
+    EXPECT_EQ(kept->value, c.to);
+    auto* label = GameObject::Create("Label")->AddComponent<UiLabelWithCountUpInt>();
+    label->ChangeValue("{0}", c.from);
+    label->CountUpAnimation("{0}", c.to, 0.5f);
+    check(Watch(label, 40));
+    auto* stateless = GameObject::Create("Stateless")->AddComponent<TextWithCountUp>();
+    stateless->SetText(std::to_string(c.from));
+    stateless->CountUpAnimation("{0}", c.from, c.to, 0.5f);
+    check(Watch(stateless, 40));
+  }
+}
+
 TEST(CompositeFormatTest, FormatsTheNumberItemsAndKeepsTheRest) {
   struct Case {
     const char* format;

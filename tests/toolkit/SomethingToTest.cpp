@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Transform.h"
@@ -122,6 +123,37 @@ TEST_F(TweenTest, RotationsEndExactlyAtTheirTargets) {
   EXPECT_NEAR(other->transform()->rotation().eulerAngles().z, 50.0f, 1e-3f);
   Frames(1);
   EXPECT_NEAR(other->transform()->rotation().eulerAngles().z, 100.0f, 1e-3f);
+}
+
+// The two rotations are blended component-wise and normalised: about z, the
+// angle at progress t of a turn by a is 2 atan(t sin(a/2) / (1 - t + t cos(a/2))),
+// which lags a constant-speed turn in its first half (34.5 degrees, not 40, a
+// quarter through 160) and catches up in the second.
+TEST_F(TweenTest, RotateToBlendsTheRotationsAndNormalisesAlongTheShorterArc) {
+  struct Case {
+    float from, to;  // degrees about z
+    float turn;      // the shorter signed turn between them
+  } cases[] = {{0, 160, 160}, {20, 120, 100}, {0, 300, -60}, {350, 10, 20}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+    go->transform()->SetRotation(Quaternion::Euler(0, 0, c.from));
+    auto* rot = go->AddComponent<RotateTo>();
+    rot->ChangeRotation(Quaternion::Euler(0, 0, c.to), 1.0f, EasingType::Linear);
+    const double half = c.turn * Mathf::Deg2Rad / 2.0;
+    for (int frame = 1; frame <= 4; ++frame) {
+      Frames(1);
+      const double t = frame / 4.0;
+      const double turned = 2.0 * std::atan2(t * std::sin(half), 1.0 - t + t * std::cos(half)) * Mathf::Rad2Deg;
+      const double z = go->transform()->rotation().eulerAngles().z;
+      EXPECT_NEAR(std::remainder(z - (c.from + turned), 360.0), 0.0, 0.02) << "at " << t;
+    }
+    Object::DestroyImmediate(rot);
+  }
+  go->transform()->SetRotation(Quaternion::identity());
+  auto* rot = go->AddComponent<RotateTo>();
+  rot->ChangeRotation(Quaternion::Euler(0, 0, 160), 1.0f, EasingType::Linear);
+  Frames(1);
+  EXPECT_NEAR(go->transform()->rotation().eulerAngles().z, 34.5f, 0.05f);
 }
 
 TEST_F(TweenTest, SceneDataPlaysOnEnableAndPingPongs) {

@@ -9,7 +9,7 @@ namespace {
 // show on the icon as darker greens.
 class SyncButtonTest : public UITest {
  protected:
-  void Build(bool interactable, Transition transition = Transition::ColorTint) {
+  void Build(bool interactable, Transition transition = Transition::ColorTint, bool pressedFirst = false) {
     Canvas* canvas = MakeCanvas();
     Image* face = MakeImage(canvas->transform(), "Button", {0, 0}, {100, 100});
     button = face->gameObject()->AddComponent<Button>();
@@ -23,8 +23,11 @@ class SyncButtonTest : public UITest {
     button->SetTransition(transition);
     button->SetInteractable(interactable);
     icon = MakeImage(face->transform(), "Icon", {0, 0}, {40, 40}, Color::green());
+    // Each wakes as it is added: the one added first records the colours
+    // before the other has tinted anything.
+    if (pressedFirst) pressed = face->gameObject()->AddComponent<SyncButtonPressedColor>();
     sync = face->gameObject()->AddComponent<SyncButtonColor>();
-    pressed = face->gameObject()->AddComponent<SyncButtonPressedColor>();
+    if (!pressedFirst) pressed = face->gameObject()->AddComponent<SyncButtonPressedColor>();
   }
   // The icon's pixel after the fades have had time to end.
   Color32 Settled() {
@@ -71,6 +74,61 @@ TEST_F(SyncButtonTest, IconFollowsThePressedTintWhileHeld) {
   pointer_->Release({100, 100});
   EXPECT_TRUE(Near(Settled(), Color32(0, 255, 0)));
   EXPECT_EQ(icon->color(), Color::green());
+}
+
+// A disabled button shows no pressed tint, and letting go of it keeps its
+// label and icon at the disabled tint (green 64) rather than their full
+// colour, in whichever order the two components were added.
+TEST_F(SyncButtonTest, PressingADisabledButtonKeepsItsIconAtTheDisabledTint) {
+  for (bool pressedFirst : {false, true}) {
+    SCOPED_TRACE(pressedFirst ? "pressed colour added first" : "colour sync added first");
+    Build(false, Transition::ColorTint, pressedFirst);
+    EXPECT_TRUE(Near(Settled(), Color32(0, 64, 0)));
+    pointer_->Press({100, 100});
+    EXPECT_TRUE(Near(Settled(), Color32(0, 64, 0))) << "held";
+    pointer_->MoveTo({5, 5});
+    EXPECT_TRUE(Near(Settled(), Color32(0, 64, 0))) << "dragged off";
+    pointer_->MoveTo({100, 100});
+    pointer_->Release({100, 100});
+    EXPECT_TRUE(Near(Settled(), Color32(0, 64, 0))) << "let go";
+    // Usable again, it comes back to full colour and presses as usual.
+    button->SetInteractable(true);
+    EXPECT_TRUE(Near(Settled(), Color32(0, 255, 0)));
+    pointer_->Press({100, 100});
+    EXPECT_TRUE(Near(Settled(), Color32(0, 128, 0)));
+    pointer_->Release({100, 100});
+    EXPECT_TRUE(Near(Settled(), Color32(0, 255, 0)));
+    Object::DestroyImmediate(button->gameObject());
+  }
+}
+
+TEST_F(SyncButtonTest, AButtonDisabledWhileHeldRestsAtTheDisabledTintWhenLetGo) {
+  Build(true);
+  pointer_->Press({100, 100});
+  EXPECT_TRUE(Near(Settled(), Color32(0, 128, 0)));
+  button->SetInteractable(false);
+  pointer_->Release({100, 100});
+  EXPECT_TRUE(Near(Settled(), Color32(0, 64, 0)));
+}
+
+// Disabled while its object was hidden: shown again, it is tinted once (64),
+// not a second time by a fade from the tint it already shows (16).
+TEST_F(SyncButtonTest, AButtonDisabledWhileHiddenIsTintedOnce) {
+  Build(true);
+  EXPECT_TRUE(Near(Settled(), Color32(0, 255, 0)));
+  button->gameObject()->SetActive(false);
+  engine_->RunFrame();
+  button->SetInteractable(false);
+  button->gameObject()->SetActive(true);
+  EXPECT_TRUE(Near(Frame().at(100, 100), Color32(0, 64, 0))) << "at once";
+  EXPECT_TRUE(Near(Settled(), Color32(0, 64, 0)));
+  // Disabled and enabled again while hidden: back at full colour.
+  button->gameObject()->SetActive(false);
+  button->SetInteractable(true);
+  button->gameObject()->SetActive(true);
+  EXPECT_TRUE(Near(Settled(), Color32(0, 255, 0)));
+  button->SetInteractable(false);
+  EXPECT_TRUE(Near(Settled(), Color32(0, 64, 0)));
 }
 
 TEST_F(SyncButtonTest, AControlWithoutColourTintChangesNoColour) {
