@@ -1,5 +1,8 @@
 #include "game/shell/TouchEffectManager.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
@@ -7,6 +10,17 @@
 #include "engine/ui/EventSystem.h"
 
 void TouchEffectManager::Awake() { CheckInstance(); }
+
+bool TouchEffectManager::IsShareButtonName(const std::string& name) {
+  static constexpr std::string_view key = "sharebutton";
+  if (name.size() < key.size()) return false;
+  for (size_t i = 0; i + key.size() <= name.size(); ++i) {
+    size_t k = 0;
+    while (k < key.size() && std::tolower(static_cast<unsigned char>(name[i + k])) == key[k]) ++k;
+    if (k == key.size()) return true;
+  }
+  return false;
+}
 
 Camera* TouchEffectManager::ChooseCamera() {
   Camera* chosen = Camera::main();
@@ -30,7 +44,7 @@ void TouchEffectManager::Update() {
   if (EventSystem* es = EventSystem::current()) {
     es->RaycastAll(screen, hits_);
     for (const auto& h : hits_)
-      if (h.gameObject && h.gameObject->name().find("shareButton") != std::string::npos) return;
+      if (h.gameObject && IsShareButtonName(h.gameObject->name())) return;
   }
   Vector3 world = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
   world.z = 0.0f;

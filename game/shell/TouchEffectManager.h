@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -9,8 +10,9 @@ class Camera;
 
 // Spawns a copy of the effect template, as its own child, wherever the
 // pointer goes down, except on a UI element whose name contains
-// "shareButton". Spawned effects remove themselves (a ParticleDestroyer on
-// the template) or go together through AllDestroyEffects().
+// "shareButton" in any case ("ShareButton" too): a ripple there would be in
+// the shared picture. Spawned effects remove themselves (a ParticleDestroyer
+// on the template) or go together through AllDestroyEffects().
 class TouchEffectManager : public SingletonBehaviour<TouchEffectManager> {
  public:
   Ref<GameObject> effect;
@@ -20,6 +22,8 @@ class TouchEffectManager : public SingletonBehaviour<TouchEffectManager> {
   void AllDestroyEffects();
   // The main camera, or of several the first of greatest depth above -10.
   static Camera* ChooseCamera();
+  // Whether a tap on an object of this name spawns nothing.
+  static bool IsShareButtonName(const std::string& name);
 
   template <class F>
   static void Fields(F& f) {

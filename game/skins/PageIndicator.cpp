@@ -29,5 +29,5 @@ void PageIndicator::LateUpdate() {
       while (t->childCount() < pages) Instantiate(tmpl->gameObject(), t)->SetActive(true);
     Paint();
   }
-  SetPage(view->prevPageIndex());
+  SetPage(view->RestingPage());
 }

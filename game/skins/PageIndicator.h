@@ -6,9 +6,9 @@
 #include "game/skins/PageScrollView.h"
 
 // Page dots under a paged view: one dot (a copy of dotTemplate) per page,
-// the current one in onColor. Scene data binds the view's onPageChanged to
-// SetPage; a jump without an event (ImmediateChangePage) is picked up after
-// the frame's updates.
+// the one the view rests on in onColor. Scene data binds the view's
+// onPageChanged to SetPage; after the frame's updates the dots follow where
+// the view rests (a jump without an event, a slide stopped between pages).
 class PageIndicator : public Behaviour {
  public:
   Ref<PageScrollView> scrollView;

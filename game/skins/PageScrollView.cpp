@@ -51,6 +51,10 @@ int PageScrollView::PageCount() const {
   return c ? static_cast<int>(c->childCount()) : 0;
 }
 
+int PageScrollView::RestingPage() const {
+  return IsSliding() ? prevPageIndex_ : ClampPage(NearestPage(ContentX(), pageWidth_));
+}
+
 int PageScrollView::ClampPage(int pageIndex) const {
   // A view without pages rests on page 0.
   const int last = std::max(0, PageCount() - 1);

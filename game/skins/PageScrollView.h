@@ -32,6 +32,10 @@ class PageScrollView : public ScrollRect {
   int prevPageIndexLate() const { return prevPageIndexLate_; }
   bool IsSliding() const;
   int PageCount() const;
+  // The page the list rests on: during a slide the page it slides to, else
+  // the page nearest where the content is (a slide stopped by a tap leaves
+  // the list between pages, and prevPageIndex at the page it aimed at).
+  int RestingPage() const;
   // The page nearest a content x: halves go to the even page.
   static int NearestPage(float contentX, float pageWidth);
 

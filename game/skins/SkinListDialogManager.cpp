@@ -66,16 +66,16 @@ void SkinListDialogManager::GrantEarnedSkin(int skinId) {
   if (!record.HasSkin(skinId)) record.AddSkin(skinId);
   SkinListDialogManager* open = FindObjectOfType<SkinListDialogManager>();
   if (open && !open->isHiding()) {
-    // Rebuilt, so the cell is owned: badge gone, a tap chooses it.
+    // Rebuilt, so the cell is owned: badge gone, a tap chooses it (and saves).
     open->InstantiateNodes();
     open->SelectAvatar(*row);
   } else {
     record.ChangeSkin(skinId);
     if (GameManager* gm = GameManager::Instance()) gm->ChangeSkin(*row);
     PlayFeedback::Voice("Voice/MeowSkin");
+    GameDataManager::SaveGameData();
   }
   PlayFeedback::SE("Se/SkinUnlock");
-  GameDataManager::SaveGameData();
 }
 
 void SkinListDialogManager::ShowDialog(std::function<void()> callback) {
@@ -206,6 +206,9 @@ void SkinListDialogManager::InitializeNode(SkinNode* node, const GameData& gameD
 void SkinListDialogManager::SelectAvatar(const AvatarData& skinData) {
   if (Cat* old = skin_.Get()) Object::DestroyImmediate(old->gameObject());
   skin_ = ChangeAvatar(skinData);
+  // Saved now: the game saves only after a clear, and a player who quits
+  // before the next one must not lose the choice.
+  GameDataManager::SaveGameData();
   ShowStill(skin_.Get());
   if (SkinPreview* p = GetComponent<SkinPreview>()) p->Show(skinData.AvatarPrefabPath());
   PlayFeedback::Voice("Voice/MeowSkin");

@@ -15,7 +15,7 @@ class GameData;
 // The skin list dialog: every skin as a cell on pages of nine, a still
 // preview of the vehicle in the chosen skin, and a tap on an owned skin
 // chooses it at once (the record's skin changes and the play vehicle is
-// rebuilt; the choice is stored with the next save). It opens through the
+// rebuilt, and the record is saved). It opens through the
 // dialog queue as an additive scene and closes by the back key or its close
 // button, both through the back stack.
 class SkinListDialogManager : public DialogManagerParent {

@@ -1,9 +1,16 @@
 #include <algorithm>
+#include <fstream>
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <string>
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture2D.h"
 #include "game/play/StrokeSparkle.h"
+#include "game/services/ResultShareButton.h"
 #include "game/shell/TouchEffectManager.h"
 #include "tests/game/GameFixture.h"
 
@@ -70,5 +77,44 @@ TEST_F(EffectsGameTest, TheGoalPopsConfettiAndSparklesAtTheFlag) {
     (ps->sprite == ParticleSprite::Square ? confetti : sparkles) += ps->particleCount();
   EXPECT_EQ(confetti, 72);  // three poppers of 16 + 8
   EXPECT_GT(sparkles, 0);
+}
+// The result panel's share button is the content's "ShareButton": a tap on
+// it spawns no ripple, so the picture it shares has none where it was tapped.
+// The reference is a picture of the same screen shared without a tap.
+TEST_F(EffectsGameTest, TheSharedPictureHasNoRippleWhereTheShareButtonWasTapped) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(StartPlay());
+  gm()->OnSkipStage();
+  ASSERT_TRUE(WaitFor([&] { return gm()->nextStageButton->gameObject()->activeInHierarchy(); }, 60 * 4));
+  ASSERT_TRUE(WaitFor([&] { return Ripples() == 0; }, 60));
+  auto* share = FindObjectOfType<ResultShareButton>();
+  ASSERT_NE(share, nullptr);
+  ASSERT_NE(share->button.Get(), nullptr);
+  EXPECT_EQ(share->button->gameObject()->name(), "ShareButton");
+  auto picture = [&] {
+    std::ifstream in(dataDir / "ScreenShot.png", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto shot = std::make_unique<Texture2D>(1, 1);
+    EXPECT_TRUE(shot->LoadImage({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}));
+    return shot;
+  };
+  share->Share();
+  ASSERT_TRUE(WaitFor([&] { return !share->busy(); }, 30));
+  const auto untapped = picture();
+
+  const Vector3 at = share->button->transform()->position();
+  Tap(at.x, at.y);
+  ASSERT_TRUE(share->busy()) << "the tap reached the button";
+  EXPECT_EQ(Ripples(), 0) << "no ripple under the finger";
+  ASSERT_TRUE(WaitFor([&] { return !share->busy(); }, 30));
+  const auto tapped = picture();
+
+  int changed = 0;
+  for (int y = static_cast<int>(at.y) - 25; y <= static_cast<int>(at.y) + 25; ++y)
+    for (int x = static_cast<int>(at.x) - 25; x <= static_cast<int>(at.x) + 25; ++x) {
+      const Color32 a = untapped->GetPixel32(x, y), b = tapped->GetPixel32(x, y);
+      changed += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 24 ? 1 : 0;
+    }
+  EXPECT_EQ(changed, 0) << "pixels around the tap point that the tap changed in the shared picture";
 }
 }  // namespace

@@ -174,6 +174,27 @@ TEST_F(SkinListDialogTest, OpensFromTheTitleOnTheChosenSkinsPageAndChoosesAnOwne
   EXPECT_TRUE(Cell(1)->IsSelected());
 }
 
+// The game saves after a clear; a skin chosen in the list is saved when it
+// is chosen, so quitting before the next clear keeps it.
+TEST_F(SkinListDialogTest, AChosenSkinSurvivesAQuitBeforeTheNextClear) {
+  ASSERT_NO_FATAL_FAILURE(LaunchWith(5, {1, 2, 3}, 2));
+  ASSERT_NO_FATAL_FAILURE(OpenFromTheTitle());
+  TapAt(Centre(Cell(3)));
+  ASSERT_EQ(GameDataManager::GameData().skinId, 3);
+  ASSERT_NO_FATAL_FAILURE(CloseWithEscape());
+  ASSERT_NO_FATAL_FAILURE(StartPlay());
+  Frames(30);
+  ASSERT_EQ(gm()->gameState(), GameState::InGame) << "quit in the middle of the stage";
+  host.reset();
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  EXPECT_EQ(GameDataManager::GameData().skinId, 3);
+  EXPECT_EQ(GameDataManager::GameData().stage, 5) << "nothing else moved";
+  ASSERT_NE(gm()->cat(), nullptr);
+  EXPECT_EQ(gm()->cat()->gameObject()->name(), "Tuxedo(Clone)") << "the title vehicle wears it";
+  ASSERT_NO_FATAL_FAILURE(OpenFromTheTitle());
+  EXPECT_TRUE(Cell(3)->IsSelected());
+}
+
 TEST_F(SkinListDialogTest, ChosenSkinOnThe2ndPageOpensThereWithoutASlide) {
   ASSERT_NO_FATAL_FAILURE(LaunchWith(26, {1, 2, 3, 11}, 11));
   TapAt(Centre(gm()->skinListButton.Get()));

@@ -69,6 +69,16 @@ TEST_F(TouchEffectTest, NothingSpawnsOnAShareButtonOrWithoutACamera) {
   EXPECT_EQ(Spawned().size(), 1u);
 }
 
+TEST(TouchEffectNames, AShareButtonIsNamedInAnyCase) {
+  struct Case {
+    const char* name;
+    bool skipped;
+  } cases[] = {{"shareButton", true},     {"ShareButton", true},  {"SHAREBUTTON", true},
+               {"ResultShareButtonBase", true}, {"share", false},     {"Share Button", false},
+               {"", false},                {"NextButton", false}};
+  for (const Case& c : cases) EXPECT_EQ(TouchEffectManager::IsShareButtonName(c.name), c.skipped) << c.name;
+}
+
 TEST_F(TouchEffectTest, CameraChoiceFollowsDepthAboveMinusTen) {
   Camera* main = Camera::main();
   auto* low = GameObject::Create("Low")->AddComponent<Camera>();

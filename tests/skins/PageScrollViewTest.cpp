@@ -8,6 +8,7 @@
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
+#include "game/skins/PageIndicator.h"
 #include "tests/ui/UIFixture.h"
 
 namespace {
@@ -193,6 +194,52 @@ TEST_F(PageScrollViewTest, PointerDownStopsTheSlideWhereItIs) {
   next->onClick().Invoke();
   FramesToSettle();
   EXPECT_EQ(events, (std::vector<int>{1}));
+}
+
+// The dots show where the list rests: the page a slide goes to while it
+// runs, and, after a tap stopped it between pages, the page nearest where it
+// stopped (not the one it was aiming at).
+TEST_F(PageScrollViewTest, PageDotsShowThePageTheViewRestsOn) {
+  Image* dot = MakeImage(content->parent()->parent(), "Dot", {0, 90}, {8, 8});
+  dot->gameObject()->SetActive(false);
+  auto* dots = CreateUIObject("Dots", content->parent()->parent())->AddComponent<PageIndicator>();
+  dots->scrollView = view;
+  dots->dotTemplate = dot;
+  engine_->RunFrame();
+  ASSERT_EQ(dots->dotCount(), 3);
+  EXPECT_EQ(dots->page(), 0);
+  struct Case {
+    const char* what;
+    int framesBeforeTheTap;  // of a 12-frame slide from page 0 to 1; -1: no tap
+    int wantPage;
+  } cases[] = {
+      {"slide not stopped", -1, 1},
+      {"stopped a third of the way", 7, 0},  // t squared: 0.34 of a page
+      {"stopped most of the way", 10, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    view->ImmediateChangePage(0);
+    engine_->RunFrame();
+    EXPECT_EQ(dots->page(), 0);
+    next->onClick().Invoke();
+    engine_->RunFrame();
+    EXPECT_EQ(dots->page(), 1) << "while it slides, the page it goes to";
+    if (c.framesBeforeTheTap >= 0) {
+      engine_->RunFrames(c.framesBeforeTheTap - 1);
+      pointer_->Press({100, 100});
+      engine_->RunFrame();
+      pointer_->Release();
+      engine_->RunFrame();
+      ASSERT_FALSE(view->IsSliding());
+      ASSERT_NE(X(), -c.wantPage * W) << "left between pages";
+    } else {
+      FramesToSettle();
+    }
+    engine_->RunFrames(5);
+    EXPECT_EQ(dots->page(), c.wantPage);
+    EXPECT_EQ(view->RestingPage(), c.wantPage);
+  }
 }
 
 TEST_F(PageScrollViewTest, ImmediateChangeClampsJumpsAndRaisesNothing) {
