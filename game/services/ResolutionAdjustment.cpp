@@ -95,4 +95,7 @@ void ResolutionAdjustment::OnDestroy() {
   if (!downResolution) return;
   ChangeResolution(0.8f);
   VeltaStorageManager::Save<float>(VeltaStorageFilename::Settings_Data, SavedRateTag, StoredRate().value_or(1.0f) * 0.8f);
+  // The resolution already is the stored factor's: the next scene must not
+  // apply it on top of this step.
+  isLoadedRate = true;
 }

@@ -18,7 +18,8 @@ class ResolutionAdjustment : public Behaviour {
   int measurementFrameCount = 90;   // frame times to sample
   bool downResolution = false;      // the measurement found the frame rate too low
 
-  static inline bool isLoadedRate = false;  // the stored factor was applied in this run
+  // The resolution follows the stored factor in this run (applied, or lowered with it).
+  static inline bool isLoadedRate = false;
   static inline const std::string SavedRateTag = "SavedRate";
   static inline const std::string DefaultScreenHalfHeightTag = "DefaultScreenHalfHeight";
   static inline const std::string DefaultScreenHalfWidthTag = "DefaultScreenHalfWidth";

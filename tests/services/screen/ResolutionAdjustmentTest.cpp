@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -103,6 +104,41 @@ TEST_F(ResolutionAdjustmentTest, SlowMedianLowersTheResolutionWhenTheSceneGoes) 
     EXPECT_EQ(Screen::width(), c.width);
     EXPECT_EQ(Screen::height(), c.height);
     EXPECT_FLOAT_EQ(StoredRate(), c.storedAfter);
+  }
+}
+
+// Stage after stage in one run, each too slow: one 80 % step each, and the
+// stored factor always describes the resolution the run ends at.
+TEST_F(ResolutionAdjustmentTest, EachSlowStageOfARunLowersByOneStep) {
+  struct Step {
+    int width, height;
+    float stored;
+  };
+  struct Case {
+    float storedBefore;  // 0: none
+    std::vector<Step> afterStage;
+  } cases[] = {
+      {0.0f, {{432, 768, 0.8f}, {345, 614, 0.64f}, {276, 491, 0.512f}}},
+      // Applied at the first stage's start, then a step per stage down to the halves.
+      {0.8f, {{345, 614, 0.64f}, {276, 491, 0.512f}, {270, 480, 0.4096f}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.storedBefore);
+    NewRun();
+    std::filesystem::remove_all(data.path() / "Settings_Data.velta");
+    if (c.storedBefore > 0) StoreRate(c.storedBefore);
+    Open(1.0 / 40);
+    for (size_t stage = 0; stage < c.afterStage.size(); ++stage) {
+      SCOPED_TRACE(stage);
+      RA* ra = Add();
+      Measure(ra);
+      ASSERT_TRUE(ra->downResolution);
+      Object::DestroyImmediate(ra->gameObject());
+      const Step& want = c.afterStage[stage];
+      EXPECT_EQ(Screen::width(), want.width);
+      EXPECT_EQ(Screen::height(), want.height);
+      EXPECT_FLOAT_EQ(StoredRate(), want.stored);
+    }
   }
 }
 
