@@ -30,6 +30,7 @@
 #include "game/play/DebugOption.h"
 #include "game/play/GameFlowComponents.h"
 #include "game/play/PlayComponents.h"
+#include "game/services/NtpRequest.h"
 #include "game/services/ResolutionAdjustment.h"
 #include "game/services/ServicesModule.h"
 #include "game/services/TimeValidator.h"
@@ -176,6 +177,7 @@ void GameHost::RequestScreenshot(const std::filesystem::path& file) {
 void GameHost::ForgetProcessState() {
   GameDataManager::Unload();
   ResolutionAdjustment::isLoadedRate = false;
+  NtpRequest::ForgetKissOfDeath();
   VeltaStorageManager::Reset();
   LocalCacheManager::Clear();
   PlayerPrefs::Reload();

@@ -31,8 +31,9 @@ NtpReplyCheck NtpPacket::Check(std::span<const uint8_t> reply, uint64_t sentTran
   const int stratum = reply[1];
   if (mode != 4 && mode != 5) return NtpReplyCheck::WrongMode;
   if (version != Version) return NtpReplyCheck::WrongVersion;
-  if (leap == 3) return NtpReplyCheck::Unsynchronised;
+  // Before the leap check: a kiss-o'-death usually carries leap indicator 3.
   if (stratum == 0) return NtpReplyCheck::KissOfDeath;
+  if (leap == 3) return NtpReplyCheck::Unsynchronised;
   if (stratum > 15) return NtpReplyCheck::BadStratum;
   if (ReadTimestamp(reply, TransmitOffset) == 0) return NtpReplyCheck::NoTransmitTime;
   if (ReadTimestamp(reply, OriginateOffset) != sentTransmitTimestamp) return NtpReplyCheck::NotOurRequest;

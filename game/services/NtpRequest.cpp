@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
 #include "engine/platform/AesStringCipher.h"
 #include "engine/platform/CipherBackend.h"
 #include "engine/platform/DeviceClock.h"
@@ -32,6 +33,11 @@ WorkerCount& Workers() {
   return *w;
 }
 
+std::set<std::string>& KissedOffServers() {
+  static std::set<std::string> s;
+  return s;
+}
+
 uint64_t RandomFraction() {
   uint32_t r = 0;
   try {
@@ -51,6 +57,7 @@ struct NtpRequest::Attempt {
   uint16_t port = 123;
   uint64_t transmit = 0;
   std::atomic<int64_t> timeMs{kNoTime};  // written once by the worker
+  std::atomic<bool> kissOfDeath{false};  // the server's answer was kiss-o'-death
   std::atomic<bool> abandoned{false};    // set by the main thread
   std::atomic<bool> finished{false};     // set by the worker as it ends
 };
@@ -71,8 +78,11 @@ RoutineHandle NtpRequest::GetNetworkTime(Behaviour* host, SucceededCallback succ
   timeout_ = timeout;
   retryCount_ = 0;
   ntpDateTime_.reset();
-  if (NTP_SERVER.empty()) {
-    // No server configured: the same report as servers that never answer,
+  asked_.clear();
+  for (const auto& server : NTP_SERVER)
+    if (!KissedOffServers().count(server)) asked_.push_back(server);
+  if (asked_.empty()) {
+    // No server to ask: the same report as servers that never answer,
     // without a worker to watch.
     return host->StartRoutine([](FailedCallback f) -> Routine {
       f();
@@ -86,7 +96,7 @@ RoutineHandle NtpRequest::GetNetworkTime(Behaviour* host, SucceededCallback succ
 void NtpRequest::_threadStart() {
   threadRunning_ = true;
   auto attempt = std::make_shared<Attempt>();
-  attempt->host = NTP_SERVER[static_cast<size_t>(retryCount_)];
+  attempt->host = asked_[static_cast<size_t>(retryCount_)];
   attempt->port = port_;
   // Our transmit timestamp comes back as the reply's originate timestamp;
   // random low bits make it a value no one else can guess.
@@ -111,8 +121,11 @@ void NtpRequest::NetworkRequest(std::shared_ptr<Attempt> a) {
         auto n = socket.Receive(buffer, kPollMs);
         if (!n) continue;
         // One reply per request: a reply that fails a check is no answer.
-        if (auto t = NtpPacket::ReadReply({buffer, *n}, a->transmit))
+        const std::span<const uint8_t> reply(buffer, *n);
+        if (auto t = NtpPacket::ReadReply(reply, a->transmit))
           a->timeMs.store(t->time_since_epoch().count());
+        else if (NtpPacket::Check(reply, a->transmit) == NtpReplyCheck::KissOfDeath)
+          a->kissOfDeath.store(true);
         break;
       }
     }
@@ -142,24 +155,34 @@ Routine NtpRequest::WaitForRequest([[maybe_unused]] std::shared_ptr<NtpRequest> 
                                    FailedCallback failed) {
   for (;;) {
     const int64_t start = TickCount::Milliseconds();
-    bool timedOut = false;
+    bool noAnswer = false;
     for (;;) {
       if (attempt_) {
         if (const int64_t t = attempt_->timeMs.load(); t != kNoTime) {
           ntpDateTime_ = DateTime(std::chrono::milliseconds(t));
           break;
         }
+        // Told to go away: no use waiting out the time-out.
+        if (attempt_->kissOfDeath.load()) {
+          const std::string& server = asked_[static_cast<size_t>(retryCount_)];
+          const bool another = NTP_SERVER.size() > 1;
+          if (another) KissedOffServers().insert(server);
+          Log::Debug("time check: " + server + " answered kiss-o'-death" +
+                     (another ? "; not asked again in this run" : ""));
+          noAnswer = true;
+          break;
+        }
       }
       if (TickCount::Milliseconds() - start > timeout_) {
-        timedOut = true;
+        noAnswer = true;
         break;
       }
       co_await NextFrame();
     }
     CloseRequest();
     threadRunning_ = false;
-    if (timedOut) {
-      if (retryCount_ < static_cast<int>(NTP_SERVER.size()) - 1) {
+    if (noAnswer) {
+      if (retryCount_ < static_cast<int>(asked_.size()) - 1) {
         ++retryCount_;
         _threadStart();
         continue;  // the next server, with its own start time and the same time-out
@@ -183,3 +206,7 @@ bool NtpRequest::WaitForWorkers(std::chrono::milliseconds limit) {
   std::unique_lock lock(Workers().mutex);
   return Workers().ended.wait_for(lock, limit, [] { return Workers().live == 0; });
 }
+
+const std::set<std::string>& NtpRequest::KissedOff() { return KissedOffServers(); }
+
+void NtpRequest::ForgetKissOfDeath() { KissedOffServers().clear(); }

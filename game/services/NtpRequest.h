@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +24,9 @@ class Behaviour;
 // poll interval, closes its socket and ends. Whatever it receives late goes
 // into its own abandoned attempt, which nothing reads again. Make requests
 // with std::make_shared: the watcher keeps its request alive.
+//
+// A server that answers kiss-o'-death is left at once for the next one, and
+// when another server is configured it is not asked again in this process.
 class NtpRequest : public std::enable_shared_from_this<NtpRequest> {
  public:
   using DateTime = std::chrono::sys_time<std::chrono::milliseconds>;
@@ -46,6 +50,13 @@ class NtpRequest : public std::enable_shared_from_this<NtpRequest> {
   int timeout() const { return timeout_; }
   int retryCount() const { return retryCount_; }
   const std::vector<std::string>& servers() const { return NTP_SERVER; }
+  // The servers the current request asks, in order: those configured, less
+  // any that told this process to go away.
+  const std::vector<std::string>& asked() const { return asked_; }
+
+  // Servers that answered kiss-o'-death in this process (main thread only).
+  static const std::set<std::string>& KissedOff();
+  static void ForgetKissOfDeath();
 
   // Workers still running, in this process.
   static int LiveWorkers();
@@ -69,5 +80,6 @@ class NtpRequest : public std::enable_shared_from_this<NtpRequest> {
   int timeout_ = 3000;
   int retryCount_ = 0;
   std::vector<std::string> NTP_SERVER;
+  std::vector<std::string> asked_;
   uint16_t port_ = 123;
 };

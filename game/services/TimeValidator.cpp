@@ -1,8 +1,10 @@
 #include "game/services/TimeValidator.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/platform/DeviceClock.h"
 #include "engine/platform/Reachability.h"
 #include "game/services/NtpRequest.h"
@@ -22,6 +24,8 @@ void TimeValidator::OnApplicationPause(bool paused) {
 std::string TimeValidator::DebugLine() {
   if (!ExistsInstance()) return "-";
   const TimeValidator* v = Instance();
+  // While waiting, the last result says nothing about this check.
+  if (v->state == TimeValidateState::Requesting) return ToString(v->state);
   return std::string(ToString(v->state)) + " " + ToString(v->result);
 }
 
@@ -47,6 +51,7 @@ RoutineHandle TimeValidator::BeginTimeValidation() {
   if (!Reachability::IsInternetReachable()) {
     state = TimeValidateState::Failed;
     result = TimeValidationResult::OffLine;
+    Log::Debug("time check: OffLine (no internet reachable; no server asked)");
     return {};
   }
   return StartRoutine(TimeValidation([this](DateTime t) { OnSucceeded(t); }, [this] { OnFailed(); }));
@@ -81,7 +86,8 @@ Routine TimeValidator::TimeValidation(std::function<void(DateTime)> succeededCal
 
 void TimeValidator::OnSucceeded(DateTime networkTime) {
   const DateTime now = DeviceClock::UtcNow();
-  const double minutes = std::abs(std::chrono::duration<double, std::ratio<60>>(now - networkTime).count());
+  const double seconds = std::chrono::duration<double>(now - networkTime).count();
+  const double minutes = std::abs(seconds) / 60.0;
   if (minutes <= boundaryMinutes) {
     state = TimeValidateState::Succeeded;
     result = TimeValidationResult::Success;
@@ -90,12 +96,16 @@ void TimeValidator::OnSucceeded(DateTime networkTime) {
     result = networkTime < now ? TimeValidationResult::HardwareTimeShiftLater
                                : TimeValidationResult::HardwareTimeShiftFaster;
   }
+  char difference[64];
+  std::snprintf(difference, sizeof difference, "%.1f s %s", std::abs(seconds), seconds >= 0 ? "ahead of" : "behind");
+  Log::Debug(std::string("time check: ") + ToString(result) + " (device clock " + difference + " the network time)");
   CallAndClear();
 }
 
 void TimeValidator::OnFailed() {
   state = TimeValidateState::Failed;
   result = TimeValidationResult::TimeOut;
+  Log::Debug("time check: TimeOut (no server answered in " + std::to_string(AttemptCount) + " attempts)");
   CallAndClear();
 }
 

@@ -15,6 +15,7 @@
 // comes back from the background it asks a time server (three attempts with
 // growing time-outs, two servers each) and compares the answer with the
 // device's UTC clock. Callers wait for the outcome with TimeValidation.
+// Each outcome is one debug line in the log; nothing is shown to the player.
 class TimeValidator : public SingletonBehaviour<TimeValidator> {
  public:
   using DateTime = std::chrono::sys_time<std::chrono::milliseconds>;
@@ -36,7 +37,8 @@ class TimeValidator : public SingletonBehaviour<TimeValidator> {
   static constexpr int FirstTimeoutMs = 3000;
   static constexpr int TimeoutGrowth = 5;
 
-  // "<state> <result>" of the live validator, for the developers' panel; "-" without one.
+  // "<state> <result>" of the live validator, for the developers' panel
+  // ("Requesting" alone while it waits); "-" without one.
   static std::string DebugLine();
 
   size_t waitingCallbacks() const { return callbackList.size(); }

@@ -52,6 +52,14 @@ class FakeNtpServer {
     NtpPacket::WriteTimestamp(p, NtpPacket::TransmitOffset, NtpPacket::FromDateTime(t));
     return p;
   }
+  // Go away: stratum 0, leap indicator 3 and the code "RATE" in the reference id.
+  static std::vector<uint8_t> KissOfDeath(const Request& r) {
+    auto p = ValidReply(r, DateTime{});
+    p[0] |= 3 << 6;
+    p[1] = 0;
+    p[12] = 'R', p[13] = 'A', p[14] = 'T', p[15] = 'E';
+    return p;
+  }
   void Send(const Request& to, std::span<const uint8_t> bytes) { socket_.SendTo(bytes, to.from); }
   void Reply(const Request& to, DateTime t) { Send(to, ValidReply(to, t)); }
 

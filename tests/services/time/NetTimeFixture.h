@@ -32,6 +32,7 @@ class NetTimeFixture : public ::testing::Test {
     TickCount::SetSource([this] { return tick; });
     DeviceClock::SetSource([this] { return deviceNow; });
     Reachability::SetOverride(true);
+    NtpRequest::ForgetKissOfDeath();
   }
   ~NetTimeFixture() override {
     engine.reset();  // stops the watchers, which lets their workers go
@@ -39,6 +40,7 @@ class NetTimeFixture : public ::testing::Test {
     TickCount::SetSource({});
     DeviceClock::SetSource({});
     Reachability::SetOverride(std::nullopt);
+    NtpRequest::ForgetKissOfDeath();
     unsetenv("PATHPAW_NTP_SERVERS");
     unsetenv("PATHPAW_NTP_PORT");
   }

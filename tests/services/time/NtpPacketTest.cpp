@@ -76,6 +76,7 @@ TEST(NtpPacket, ReplyChecks) {
       {"version 4", [](auto& p) { p[0] = (p[0] & ~(7 << 3)) | (4 << 3); }, NtpReplyCheck::WrongVersion},
       {"leap indicator 3", [](auto& p) { p[0] |= 3 << 6; }, NtpReplyCheck::Unsynchronised},
       {"stratum 0", [](auto& p) { p[1] = 0; }, NtpReplyCheck::KissOfDeath},
+      {"stratum 0 with leap indicator 3", [](auto& p) { p[0] |= 3 << 6; p[1] = 0; }, NtpReplyCheck::KissOfDeath},
       {"stratum 16", [](auto& p) { p[1] = 16; }, NtpReplyCheck::BadStratum},
       {"transmit zero", [](auto& p) { NtpPacket::WriteTimestamp(p, NtpPacket::TransmitOffset, 0); },
        NtpReplyCheck::NoTransmitTime},

@@ -89,7 +89,6 @@ TEST_F(NtpRequestTest, EachInvalidReplyIsNoAnswer) {
       {"client mode", [](auto& p, auto) { p[0] = (p[0] & ~7) | 3; }},
       {"version 4", [](auto& p, auto) { p[0] = (p[0] & ~(7 << 3)) | (4 << 3); }},
       {"leap indicator 3", [](auto& p, auto) { p[0] |= 3 << 6; }},
-      {"kiss-o'-death", [](auto& p, auto) { p[1] = 0; }},
       {"stratum 16", [](auto& p, auto) { p[1] = 16; }},
       {"transmit zero", [](auto& p, auto) { NtpPacket::WriteTimestamp(p, NtpPacket::TransmitOffset, 0); }},
       {"originate zero", [](auto& p, auto) { NtpPacket::WriteTimestamp(p, NtpPacket::OriginateOffset, 0); }},
@@ -114,6 +113,69 @@ TEST_F(NtpRequestTest, EachInvalidReplyIsNoAnswer) {
     SettleAndFrame();
     EXPECT_EQ(times, std::vector<DateTime>{good});
     EXPECT_EQ(failures, 0);
+  }
+}
+
+TEST_F(NtpRequestTest, KissOfDeathMovesOnAtOnceAndIsNotAskedAgainWhileAnotherIsConfigured) {
+  struct Case {
+    const char* name;
+    bool withFallback;   // false: the primary is the only server configured
+    bool fallbackKisses;
+    bool firstSucceeds;
+    FakeNtpServer* nextAsks;  // the first server of the next request; null: none
+  } cases[] = {
+      {"primary kisses, fallback answers", true, false, true, &fallback},
+      {"both kiss", true, true, false, nullptr},
+      {"the only server kisses", false, false, false, &primary},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NtpRequest::ForgetKissOfDeath();
+    times.clear();
+    failures = 0;
+    std::vector<std::string> configured{primary.host()};
+    if (c.withFallback) configured.push_back(fallback.host());
+    const auto make = [&] {
+      request = std::make_shared<NtpRequest>(configured, primary.port());
+      watcher = request->GetNetworkTime(
+          host, [this](DateTime t) { times.push_back(t); }, [this] { ++failures; }, 3000);
+    };
+    make();
+    const auto first = ReceiveAt(primary);
+    primary.Send(first, FakeNtpServer::KissOfDeath(first));
+    SettleAndFrame();  // no tick: the time-out is not waited for
+    if (c.withFallback) {
+      EXPECT_EQ(request->retryCount(), 1);
+      const auto second = ReceiveAt(fallback);
+      if (c.fallbackKisses)
+        fallback.Send(second, FakeNtpServer::KissOfDeath(second));
+      else
+        fallback.Reply(second, At());
+      SettleAndFrame();
+    }
+    EXPECT_EQ(times.size(), c.firstSucceeds ? 1u : 0u);
+    EXPECT_EQ(failures, c.firstSucceeds ? 0 : 1);
+    EXPECT_FALSE(Watching());
+
+    // The next request of the run.
+    times.clear();
+    failures = 0;
+    const long long started = NtpRequest::StartedWorkers();
+    make();
+    if (c.nextAsks) {
+      c.nextAsks->Reply(ReceiveAt(*c.nextAsks), At());
+      SettleAndFrame();
+      EXPECT_EQ(times.size(), 1u);
+    }
+    // The request has ended: whatever it sent has arrived.
+    for (FakeNtpServer* s : {&primary, &fallback})
+      if (s != c.nextAsks) {
+        EXPECT_FALSE(s->Receive(0)) << s->host() << " is asked again";
+      }
+    if (!c.nextAsks) {
+      EXPECT_EQ(NtpRequest::StartedWorkers(), started) << "no server is left to ask";
+      EXPECT_EQ(failures, 1);
+    }
   }
 }
 

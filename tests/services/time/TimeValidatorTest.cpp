@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/services/TimeValidateRoutineExtensions.h"
 #include "tests/services/time/NetTimeFixture.h"
 
@@ -87,6 +90,77 @@ TEST_F(TimeValidatorTest, BothSilentTimeOutAfterThreeAttemptsOfGrowingLength) {
   EXPECT_EQ(results, std::vector<Result>{Result::TimeOut});
   EXPECT_EQ(NtpRequest::StartedWorkers() - startedBefore, 5) << "six exchanges, the first started at creation";
   EXPECT_FALSE(primary.Receive(0));
+}
+
+TEST_F(TimeValidatorTest, KissOfDeathPrimaryIsNotAskedByLaterAttempts) {
+  Create();
+  validator->TimeValidation(Record());
+  const auto kissed = ReceiveAt(primary);
+  primary.Send(kissed, FakeNtpServer::KissOfDeath(kissed));
+  SettleAndFrame();
+  for (int timeout : {3000, 15000, 75000}) {
+    SCOPED_TRACE(timeout);
+    ReceiveAt(fallback);  // and never answered
+    EXPECT_FALSE(primary.Receive(0)) << "the primary was asked again";
+    TickAndFrame(timeout + 1);
+    engine->RunFrame();  // the validation routine sees the attempt end
+  }
+  EXPECT_EQ(results, std::vector<Result>{Result::TimeOut}) << "one time-out per attempt, not two";
+  EXPECT_FALSE(primary.Receive(0));
+}
+
+// One debug line per outcome, and the panel's line while waiting and after.
+TEST_F(TimeValidatorTest, EachOutcomeIsOneDebugLineAndThePanelShowsRequestingWhileWaiting) {
+  using std::chrono::minutes;
+  struct Case {
+    const char* name;
+    std::function<void()> answer;  // empty: offline
+    const char* line;                                // start of the debug line
+    const char* panel;
+  } cases[] = {
+      {"in time", [this] { primary.Reply(ReceiveAt(primary), deviceNow - ms(2500)); },
+       "time check: Success (device clock 2.5 s ahead of the network time)", "Succeeded Success"},
+      {"device ahead",
+       [this] { primary.Reply(ReceiveAt(primary), deviceNow - minutes(6)); },
+       "time check: HardwareTimeShiftLater (device clock 360.0 s ahead of", "Failed HardwareTimeShiftLater"},
+      {"device behind",
+       [this] { primary.Reply(ReceiveAt(primary), deviceNow + minutes(6)); },
+       "time check: HardwareTimeShiftFaster (device clock 360.0 s behind", "Failed HardwareTimeShiftFaster"},
+      {"nobody answers",
+       [this] {
+         for (int timeout : {3000, 15000, 75000}) {
+           for (FakeNtpServer* server : {&primary, &fallback}) {
+             ReceiveAt(*server);
+             TickAndFrame(timeout + 1);
+           }
+           engine->RunFrame();
+         }
+       },
+       "time check: TimeOut", "Failed TimeOut"},
+      {"offline", {}, "time check: OffLine", "Failed OffLine"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log::Clear();
+    Reachability::SetOverride(static_cast<bool>(c.answer));
+    Create();
+    if (c.answer) {
+      engine->RunFrame();
+      EXPECT_EQ(TimeValidator::DebugLine(), "Requesting");
+      c.answer();
+      SettleAndFrame();
+    }
+    EXPECT_EQ(TimeValidator::DebugLine(), c.panel);
+    std::vector<std::string> lines;
+    for (const auto& e : Log::Recent())
+      if (e.text.rfind("time check: ", 0) == 0) {
+        EXPECT_EQ(e.level, LogLevel::Debug) << e.text;
+        lines.push_back(e.text);
+      }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << lines[0];
+    Object::DestroyImmediate(validator->gameObject());
+  }
 }
 
 TEST_F(TimeValidatorTest, OfflineFailsAtOnceWithoutAPacket) {
