@@ -128,7 +128,9 @@ void RenderSystem::RemoveCameraHook(int id) {
   std::erase_if(cameraHooks_, [id](const Hook& h) { return h.id == id; });
 }
 
-void RenderSystem::RequestScreenshot(std::filesystem::path file) { screenshots_.push_back(std::move(file)); }
+void RenderSystem::RequestScreenshot(std::filesystem::path file, ScreenshotDone done) {
+  screenshots_.push_back({std::move(file), std::move(done)});
+}
 
 void RenderSystem::DropFence() {
   if (frameFence_ && GraphicsDevice::available()) glDeleteSync(static_cast<GLsync>(frameFence_));
@@ -388,11 +390,14 @@ void RenderSystem::Capture() {
   glReadPixels(0, 0, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
   // The screen is opaque whatever alpha the drawing left behind.
   for (auto& p : img.pixels) p.a = 255;
-  for (const auto& file : screenshots_) {
-    if (WritePNG(file, img.width, img.height, img.pixels))
-      Log::Info("screenshot written to " + file.string());
-  }
+  // Taken first: a done callback may ask for another screenshot.
+  auto shots = std::move(screenshots_);
   screenshots_.clear();
+  for (const auto& shot : shots) {
+    const bool written = WritePNG(shot.file, img.width, img.height, img.pixels);
+    if (written) Log::Info("screenshot written to " + shot.file.string());
+    if (shot.done) shot.done(written);
+  }
   if (captureNext_) {
     captured_ = std::move(img);
     captureNext_ = false;

@@ -73,8 +73,10 @@ class RenderSystem : public EngineSystem {
   // Reads the next rendered frame back (before the swap); see capturedFrame().
   void RequestFrameCapture() { captureNext_ = true; }
   const FrameImage& capturedFrame() const { return captured_; }
-  // Writes the next rendered frame to a PNG file.
-  void RequestScreenshot(std::filesystem::path file);
+  // Writes the next rendered frame to a PNG file; done (if set) hears
+  // whether it was written, once that frame has been drawn.
+  using ScreenshotDone = std::function<void(bool written)>;
+  void RequestScreenshot(std::filesystem::path file, ScreenshotDone done = {});
 
   // Counters of the last rendered frame.
   const RenderStats& lastFrameStats() const { return lastStats_; }
@@ -118,7 +120,11 @@ class RenderSystem : public EngineSystem {
   int nextHookId_ = 1;
   bool captureNext_ = false;
   FrameImage captured_;
-  std::vector<std::filesystem::path> screenshots_;
+  struct PendingScreenshot {
+    std::filesystem::path file;
+    ScreenshotDone done;
+  };
+  std::vector<PendingScreenshot> screenshots_;
   RenderStats lastStats_;
   long long presentedFrames_ = 0;
   std::chrono::steady_clock::time_point lastFrameEnd_;

@@ -3,9 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 
-void ScreenCapture::CaptureScreenshot(const std::filesystem::path& file) {
-  if (RenderSystem* r = RenderSystem::Current())
-    r->RequestScreenshot(file);
-  else
-    Log::Error("ScreenCapture.CaptureScreenshot: no renderer is running");
+void ScreenCapture::CaptureScreenshot(const std::filesystem::path& file, std::function<void(bool)> done) {
+  if (RenderSystem* r = RenderSystem::Current()) {
+    r->RequestScreenshot(file, std::move(done));
+    return;
+  }
+  Log::Error("ScreenCapture.CaptureScreenshot: no renderer is running");
+  if (done) done(false);
 }

@@ -8,6 +8,10 @@
 #include "game/services/ShareManager.h"
 #include "game/toolkit/TimedCallExtensions.h"
 
+namespace {
+constexpr const char* kCouldNotShare = "Could not share the picture";
+}  // namespace
+
 void ResultShareButton::Awake() {
   if (Button* b = button.Get()) b->onClick().AddListener([this] { Share(); });
   if (Text* t = note.Get()) t->gameObject()->SetActive(false);
@@ -49,9 +53,14 @@ void ResultShareButton::Share() {
           if (ShareManager* s = ShareManager::Instance())
             if (auto* outbox = dynamic_cast<OutboxShareTarget*>(s->worker()))
               where = outbox->lastImage().parent_path().string() + "\n" + outbox->lastImage().filename().string();
-          me->ShowNote(!ok ? "Could not share the picture"
-                           : where.empty() ? "Picture shared" : "Picture saved in\n" + where);
+          me->ShowNote(!ok ? kCouldNotShare : where.empty() ? "Picture shared" : "Picture saved in\n" + where);
         });
+      },
+      [self] {
+        if (ResultShareButton* me = self.Get()) {
+          me->busy_ = false;
+          me->ShowNote(kCouldNotShare);
+        }
       });
 }
 

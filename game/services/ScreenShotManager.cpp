@@ -3,7 +3,9 @@
 #include <time.h>
 
 #include <chrono>
+#include <optional>
 
+#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataFolder.h"
@@ -23,24 +25,36 @@ bool ScreenShotManager::ExistsScreenShot() const {
   return fs::is_regular_file(ImagePath(), ec);
 }
 
-void ScreenShotManager::CaptureScreenShot(Act justBeforeAction, Act justAfterAction, Act callback) {
-  StartRoutine(_CaptureScreenShot(std::move(justBeforeAction), std::move(justAfterAction), std::move(callback)));
+void ScreenShotManager::CaptureScreenShot(Act justBeforeAction, Act justAfterAction, Act callback, Act failed) {
+  StartRoutine(_CaptureScreenShot(std::move(justBeforeAction), std::move(justAfterAction), std::move(callback),
+                                  std::move(failed)));
 }
 
-Routine ScreenShotManager::_CaptureScreenShot(Act justBeforeAction, Act justAfterAction, Act callback) {
+Routine ScreenShotManager::_CaptureScreenShot(Act justBeforeAction, Act justAfterAction, Act callback, Act failed) {
   const fs::path path = ImagePath();
   std::error_code ec;
-  // An old screenshot must not pass for the new one below.
+  // An old screenshot must not pass for the new one below: one that stays
+  // ends the capture here.
   fs::remove(path, ec);
+  std::error_code statusError;
+  if (fs::exists(fs::symlink_status(path, statusError))) {
+    Log::Error("cannot remove the old screenshot " + path.string() + (ec ? ": " + ec.message() : ""));
+    if (failed) failed();
+    co_return;
+  }
   co_await NextFrame();
   justBeforeAction();
   // Captured as this frame is drawn, after the updates that just ran.
   fs::create_directories(path.parent_path(), ec);
-  ScreenCapture::CaptureScreenshot(path);
+  auto written = std::make_shared<std::optional<bool>>();
+  ScreenCapture::CaptureScreenshot(path, [written](bool ok) { *written = ok; });
   co_await NextFrame();
   justAfterAction();
-  while (!fs::exists(path, ec)) co_await NextFrame();
-  callback();
+  while (!written->has_value()) co_await NextFrame();
+  if (**written && fs::is_regular_file(path, ec))
+    callback();
+  else if (failed)
+    failed();
 }
 
 std::shared_ptr<Texture> ScreenShotManager::GetTexture() const {

@@ -26,7 +26,10 @@ class ScreenShotManager : public SingletonBehaviour<ScreenShotManager> {
   std::filesystem::path ImagePath() const;
   bool ExistsScreenShot() const;
 
-  void CaptureScreenShot(Act justBeforeAction, Act justAfterAction, Act callback);
+  // callback runs once the new screenshot is in its file. When the old file
+  // cannot be removed or the new one cannot be written, failed runs instead
+  // (if set) and callback never does: an old picture never passes for new.
+  void CaptureScreenShot(Act justBeforeAction, Act justAfterAction, Act callback, Act failed = {});
   // The screenshot decoded, or the default texture when there is none or it does not decode.
   std::shared_ptr<Texture> GetTexture() const;
   // The whole of GetTexture(), pivot at the lower left corner.
@@ -45,5 +48,5 @@ class ScreenShotManager : public SingletonBehaviour<ScreenShotManager> {
   }
 
  private:
-  Routine _CaptureScreenShot(Act justBeforeAction, Act justAfterAction, Act callback);
+  Routine _CaptureScreenShot(Act justBeforeAction, Act justAfterAction, Act callback, Act failed);
 };

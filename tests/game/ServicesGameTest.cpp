@@ -1,5 +1,10 @@
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -9,9 +14,12 @@
 #include "game/play/DebugOption.h"
 #include "game/services/ResolutionAdjustment.h"
 #include "game/services/ResultShareButton.h"
+#include "game/services/ScreenShotManager.h"
+#include "game/services/ShareManager.h"
 #include "game/services/TimeValidator.h"
 #include "game/shell/TransitionManager.h"
 #include "tests/game/GameFixture.h"
+#include "tests/platform/TempFolder.h"
 
 namespace {
 // A slow machine's stored factor from an earlier run: the next launch draws
@@ -97,5 +105,107 @@ TEST_F(GameFixture, ResultShareButtonSharesAPictureWithoutThePanelControls) {
   // The note goes after its few seconds.
   Frames(60 * 5);
   EXPECT_FALSE(note->gameObject()->activeSelf());
+}
+
+// A folder this process cannot write to, root included: a read-only bind
+// mount for root (mode bits do not stop it), the mode bits otherwise.
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(std::filesystem::path dir) : dir_(std::move(dir)) {
+    if (geteuid() == 0) {
+      mounted_ = mount(dir_.c_str(), dir_.c_str(), nullptr, MS_BIND, nullptr) == 0;
+      if (mounted_ && mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        umount2(dir_.c_str(), MNT_DETACH);
+        mounted_ = false;
+      }
+      ok_ = mounted_;
+    } else {
+      ok_ = chmod(dir_.c_str(), 0555) == 0;
+    }
+  }
+  ~ReadOnlyFolder() {
+    if (mounted_)
+      umount2(dir_.c_str(), MNT_DETACH);
+    else if (ok_)
+      chmod(dir_.c_str(), 0755);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  std::filesystem::path dir_;
+  bool mounted_ = false, ok_ = false;
+};
+
+// A share whose picture cannot be taken afresh ends with a note, the button
+// free again, and nothing in the outbox: never a wait without end, and never
+// an old ScreenShot.png passed off as the new one.
+TEST_F(GameFixture, ShareWithoutAFreshPictureSaysSoAndSharesNothing) {
+  namespace fs = std::filesystem;
+  const std::string oldPicture = "the picture of an earlier share";
+  struct Case {
+    const char* name;
+    bool readOnly;            // the data folder is made read-only before the tap
+    bool old;                 // an earlier ScreenShot.png is there
+    std::function<void()> fault;
+  } cases[] = {
+      {"the picture's folder is a file", false, false,
+       [&] {
+         std::ofstream(dataDir / "blocked") << "a file";
+         ScreenShotManager::Instance()->shareImageFileName = "blocked/ScreenShot.png";
+       }},
+      {"a folder with a file in it where the picture goes", false, false,
+       [&] {
+         fs::create_directories(dataDir / "ScreenShot.png");
+         std::ofstream(dataDir / "ScreenShot.png" / "keep") << "kept";
+       }},
+      {"read-only data folder", true, false, {}},
+      {"read-only data folder holding an old picture", true, true, {}},
+  };
+  // The outbox lies outside the data folder, so that it stays writable.
+  TempFolder outbox;
+  ShareManager::SetTargetFactory([&](ShareTarget::ResultCallback result) {
+    return std::make_unique<OutboxShareTarget>(std::move(result), outbox.path());
+  });
+  struct ResetFactory {
+    ~ResetFactory() { ShareManager::SetTargetFactory({}); }
+  } resetFactory;
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(StartPlay());
+  gm()->OnSkipStage();
+  ASSERT_TRUE(WaitFor([&] { return gm()->nextStageButton->gameObject()->activeInHierarchy(); }, 60 * 4));
+  auto* shareButton = FindObjectOfType<ResultShareButton>();
+  ASSERT_NE(shareButton, nullptr);
+  Text* note = shareButton->note.Get();
+  ASSERT_NE(note, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dataDir / "ScreenShot.png");
+    fs::remove(dataDir / "blocked");
+    ScreenShotManager::Instance()->shareImageFileName = "ScreenShot.png";
+    note->SetText("");
+    note->gameObject()->SetActive(false);
+    if (c.old) std::ofstream(dataDir / "ScreenShot.png") << oldPicture;
+    if (c.fault) c.fault();
+    std::optional<ReadOnlyFolder> readOnly;
+    if (c.readOnly) {
+      readOnly.emplace(dataDir);
+      if (!readOnly->ok()) {
+        ADD_FAILURE() << "cannot make the data folder read-only here";
+        continue;
+      }
+    }
+    Tap(270, 215);  // the Share button
+    ASSERT_TRUE(WaitFor([&] { return !shareButton->busy(); }, 30)) << "the share waits for ever";
+    EXPECT_TRUE(note->gameObject()->activeInHierarchy());
+    EXPECT_EQ(note->text(), "Could not share the picture");
+    EXPECT_TRUE(gm()->nextStageButton->gameObject()->activeSelf()) << "the panel's controls are back";
+    readOnly.reset();
+    for (const auto& e : fs::directory_iterator(outbox.path()))
+      ADD_FAILURE() << "shared anyway: " << e.path();
+    if (c.old) {
+      std::ifstream in(dataDir / "ScreenShot.png", std::ios::binary);
+      EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), oldPicture);
+    }
+  }
 }
 }  // namespace

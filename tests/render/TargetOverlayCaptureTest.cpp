@@ -126,8 +126,11 @@ TEST_F(RenderTest, ScreenshotWritesTheFrameAsPng) {
   MakeSprite(Color::red(), {0, 0, 0});
   const auto file = std::filesystem::temp_directory_path() / ("pathpaw_shot_" + std::to_string(::getpid()) + ".png");
   std::filesystem::remove(file);
-  ScreenCapture::CaptureScreenshot(file);
+  std::vector<bool> written;
+  ScreenCapture::CaptureScreenshot(file, [&](bool ok) { written.push_back(ok); });
+  EXPECT_TRUE(written.empty()) << "told once the frame is drawn";
   FrameImage img = Frame();
+  EXPECT_EQ(written, std::vector<bool>{true});
   ASSERT_TRUE(std::filesystem::exists(file));
   auto png = Texture2D::FromFile(file);
   ASSERT_TRUE(png);
@@ -146,9 +149,11 @@ TEST_F(RenderTest, ScreenshotWritesTheFrameAsPng) {
 
 TEST_F(RenderTest, ScreenshotToAnUnwritablePlaceIsReportedNotFatal) {
   MakeCamera(5, Color::blue());
-  ScreenCapture::CaptureScreenshot("/proc/pathpaw/none/shot.png");
+  std::vector<bool> written;
+  ScreenCapture::CaptureScreenshot("/proc/pathpaw/none/shot.png", [&](bool ok) { written.push_back(ok); });
   Frame();
   EXPECT_TRUE(Log::Contains("cannot write /proc/pathpaw/none/shot.png"));
+  EXPECT_EQ(written, std::vector<bool>{false}) << "the caller hears of the failure";
 }
 
 TEST_F(RenderTest, SetResolutionRendersSmallerAndStretches) {
