@@ -10,6 +10,10 @@ namespace {
 constexpr float kInt16Scale = 1.0f / 32768.0f;
 constexpr const char* kGroupNames[AudioGroupCount] = {"Master", "Music", "Effects", "Voice"};
 
+float MoveTowards(float from, float to, float step) {
+  return from < to ? std::min(from + step, to) : std::max(from - step, to);
+}
+
 uint32_t IndexOf(AudioMixer::VoiceId id) { return (id & 0xFFFFu) - 1u; }
 uint16_t GenerationOf(AudioMixer::VoiceId id) { return static_cast<uint16_t>(id >> 16); }
 }  // namespace
@@ -25,6 +29,28 @@ bool AudioGroupFromName(const std::string& name, AudioGroup& out) {
 }
 
 const char* AudioGroupName(AudioGroup g) { return kGroupNames[static_cast<int>(g)]; }
+
+AudioMixer::AudioMixer(int sampleRate)
+    : sampleRate_(sampleRate),
+      rampStep_(1.0f / std::max(1.0f, RampSeconds * static_cast<float>(sampleRate))),
+      limiter_(sampleRate) {}
+
+void AudioMixer::CutToTail(Voice& v, std::shared_ptr<const AudioClip>& release) {
+  if (v.playing && v.level > 0.0f && v.clip) {
+    // A free slot, else the quietest tail gives way.
+    Voice* slot = &tails_[0];
+    for (Voice& t : tails_) {
+      if (!t.playing) {
+        slot = &t;
+        break;
+      }
+      if (t.level < slot->level) slot = &t;
+    }
+    release = std::move(slot->clip);
+    *slot = v;
+  }
+  v.level = 0.0f;
+}
 
 AudioMixer::Voice* AudioMixer::Find(VoiceId id) {
   if (id == NoVoice) return nullptr;
@@ -56,11 +82,12 @@ AudioMixer::VoiceId AudioMixer::CreateVoice() {
 }
 
 void AudioMixer::DestroyVoice(VoiceId id) {
-  std::shared_ptr<const AudioClip> release;  // freed outside the lock
+  std::shared_ptr<const AudioClip> release, releaseTail;  // freed outside the lock
   {
     std::lock_guard lock(mutex_);
     Voice* v = Find(id);
     if (!v) return;
+    CutToTail(*v, releaseTail);
     release = std::move(v->clip);
     v->live = false;
     v->playing = false;
@@ -69,8 +96,10 @@ void AudioMixer::DestroyVoice(VoiceId id) {
 }
 
 void AudioMixer::SetClip(VoiceId id, std::shared_ptr<const AudioClip> clip) {
+  std::shared_ptr<const AudioClip> releaseTail;
   std::lock_guard lock(mutex_);
   if (Voice* v = Find(id)) {
+    CutToTail(*v, releaseTail);
     std::swap(v->clip, clip);  // the old clip goes with `clip`, after the lock
     v->position = 0.0;
     v->playing = false;
@@ -147,9 +176,11 @@ void AudioMixer::SetGroup(VoiceId id, AudioGroup group) {
 
 void AudioMixer::Play(VoiceId id) {
   PrepareIf(id, [this](const Voice& v) { return GainOf(v) > 0.0f; });
+  std::shared_ptr<const AudioClip> releaseTail;
   std::lock_guard lock(mutex_);
   Voice* v = Find(id);
   if (!v || !v->clip) return;
+  CutToTail(*v, releaseTail);
   if (v->playing || v->paused) v->position = 0.0;  // playing again restarts
   v->playing = v->clip->samples() > 0;
   v->paused = false;
@@ -157,8 +188,10 @@ void AudioMixer::Play(VoiceId id) {
 }
 
 void AudioMixer::Stop(VoiceId id) {
+  std::shared_ptr<const AudioClip> releaseTail;
   std::lock_guard lock(mutex_);
   if (Voice* v = Find(id)) {
+    CutToTail(*v, releaseTail);
     v->playing = false;
     v->paused = false;
     v->position = 0.0;
@@ -166,8 +199,10 @@ void AudioMixer::Stop(VoiceId id) {
 }
 
 void AudioMixer::Pause(VoiceId id) {
+  std::shared_ptr<const AudioClip> releaseTail;
   std::lock_guard lock(mutex_);
   if (Voice* v = Find(id); v && v->playing) {
+    CutToTail(*v, releaseTail);
     v->playing = false;
     v->paused = true;
   }
@@ -196,9 +231,11 @@ float AudioMixer::Time(VoiceId id) const {
 }
 
 void AudioMixer::SetTime(VoiceId id, float seconds) {
+  std::shared_ptr<const AudioClip> releaseTail;
   std::lock_guard lock(mutex_);
   Voice* v = Find(id);
   if (!v || !v->clip) return;
+  CutToTail(*v, releaseTail);  // a jump in the clip is a cut
   const double frames = static_cast<double>(v->clip->samples());
   double p = std::isnan(seconds) ? 0.0 : static_cast<double>(seconds) * v->clip->frequency();
   v->position = std::clamp(p, 0.0, std::max(0.0, frames - 1.0));
@@ -256,7 +293,7 @@ void AudioMixer::MixVoice(Voice& v, float gain, float* out, int frames) {
   const int64_t n = v.clip->samples();
   const double step = v.pitch;
   double pos = v.position;
-  if (gain <= 0.0f) {
+  if (gain <= 0.0f && v.level <= 0.0f) {
     // Silent voices still move on, so unmuting resumes where it should be.
     pos += step * frames;
     if (pos >= static_cast<double>(n)) {
@@ -274,6 +311,7 @@ void AudioMixer::MixVoice(Voice& v, float gain, float* out, int frames) {
     // At pitch 1 from a whole frame every step is exact, so the steps below
     // add up to one sum (and each wrap lands on the end exactly).
     if (step == 1.0 && pos == std::floor(pos)) {
+      v.level = MoveTowards(v.level, gain, rampStep_ * static_cast<float>(frames));
       const int64_t p = static_cast<int64_t>(pos) + frames;
       if (p >= n && !v.loop) {
         v.playing = false;
@@ -285,8 +323,13 @@ void AudioMixer::MixVoice(Voice& v, float gain, float* out, int frames) {
     }
   }
   const int16_t* s = Write ? v.clip->data().data() : nullptr;
-  const float g = gain * kInt16Scale;
+  float level = v.level;
+  float g = level * kInt16Scale;
   for (int f = 0; f < frames; ++f) {
+    if (level != gain) {
+      level = MoveTowards(level, gain, rampStep_);
+      g = level * kInt16Scale;
+    }
     if constexpr (Write) {
       const int64_t i = static_cast<int64_t>(pos);
       const float t = static_cast<float>(pos - static_cast<double>(i));
@@ -307,6 +350,7 @@ void AudioMixer::MixVoice(Voice& v, float gain, float* out, int frames) {
       }
     }
   }
+  v.level = level;
   v.position = pos;
 }
 
@@ -321,6 +365,11 @@ void AudioMixer::MixAll(float* out, int frames) {
     }
     MixVoice<Write>(v, gain, out, frames);
   }
+  for (Voice& t : tails_) {
+    if (!t.playing) continue;
+    MixVoice<Write>(t, 0.0f, out, frames);
+    if (t.level <= 0.0f) t.playing = false;
+  }
 }
 
 void AudioMixer::Mix(float* out, int frames) {
@@ -328,6 +377,7 @@ void AudioMixer::Mix(float* out, int frames) {
   if (frames <= 0) return;
   std::lock_guard lock(mutex_);
   MixAll<true>(out, frames);
+  limiter_.Process(out, frames);
   for (int i = 0; i < 2 * frames; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
   if (tap_) tap_(out, frames);
 }

@@ -1,10 +1,13 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "engine/audio/MasterLimiter.h"
 
 class AudioClip;
 
@@ -17,6 +20,11 @@ const char* AudioGroupName(AudioGroup g);
 
 // Mixes every playing voice into interleaved stereo floats. Voices are
 // resampled by linear interpolation, so pitch changes both speed and tone.
+// No voice ever jumps in level (a click): every change of a voice's gain —
+// a start, a mute, a volume change — moves there at a fixed rate, full scale
+// in RampSeconds, and a voice cut off while it sounds (stopped, paused,
+// restarted, destroyed, given another clip or moved) fades out as a short
+// tail of its own. The sum goes through the master limiter.
 // The main thread changes voices and the output side (the device's callback
 // thread, or the frame loop when pumped) pulls samples; the two meet under
 // one mutex held only for short, allocation-free sections.
@@ -25,7 +33,9 @@ class AudioMixer {
   using VoiceId = uint32_t;  // 0 is no voice
   static constexpr VoiceId NoVoice = 0;
 
-  explicit AudioMixer(int sampleRate) : sampleRate_(sampleRate) {}
+  static constexpr float RampSeconds = 0.005f;
+
+  explicit AudioMixer(int sampleRate);
   int sampleRate() const { return sampleRate_; }
 
   VoiceId CreateVoice();
@@ -82,6 +92,7 @@ class AudioMixer {
     bool playing = false;
     bool paused = false;
     bool heard = false;  // reported to the start tap since the last play
+    float level = 0.0f;  // the gain applied now, on its way to GainOf
     bool live = false;
     uint16_t generation = 0;
     AudioGroup group = AudioGroup::Master;
@@ -93,6 +104,10 @@ class AudioMixer {
   template <bool Write>
   void MixAll(float* out, int frames);
   float GainOf(const Voice& v) const;
+  // Hands a sounding voice's output to a tail that fades it out; the voice
+  // itself starts again from silence. A tail slot's old clip goes to release,
+  // to be let go outside the lock.
+  void CutToTail(Voice& v, std::shared_ptr<const AudioClip>& release);
   // Decodes the voice's clip outside the lock if `audible(voice)` says the
   // change about to be made would let it be heard.
   template <class Audible>
@@ -101,6 +116,9 @@ class AudioMixer {
   int sampleRate_;
   mutable std::mutex mutex_;
   std::vector<Voice> voices_;
+  std::array<Voice, 32> tails_{};  // playing while they fade out
+  float rampStep_;                 // the most a voice's level moves in one frame
+  MasterLimiter limiter_;
   std::vector<uint32_t> free_;
   float groupVolume_[AudioGroupCount] = {1.0f, 1.0f, 1.0f, 1.0f};
   std::function<void(const float*, int)> tap_;

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MasterLimiter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "tests/audio/AudioTestSupport.h"
@@ -78,14 +79,19 @@ TEST_F(AudioSourceTest, VolumeMuteAndGroupScaleTheOutput) {
   source->SetOutputAudioMixerGroup(AudioGroup::Effects);
   source->Play();
   const float full = Rms(Pump(0.1f));
+  // Each change reaches its level within the mixer's ramp.
+  const float ramp = AudioMixer::RampSeconds;
   source->SetVolume(0.5f);
+  Pump(ramp);
   EXPECT_NEAR(Rms(Pump(0.1f)) / full, 0.5f, 0.01f);
   audio->mixer().SetGroupVolume(AudioGroup::Effects, 0.5f);
+  Pump(ramp);
   EXPECT_NEAR(Rms(Pump(0.1f)) / full, 0.25f, 0.01f);
   source->SetVolume(3.0f);
   EXPECT_EQ(source->volume(), 1.0f) << "volume is limited to [0, 1]";
   source->SetMute(true);
   const float before = source->time();
+  Pump(ramp);
   EXPECT_EQ(Peak(Pump(0.05f)), 0.0f);
   EXPECT_TRUE(source->isPlaying()) << "a muted player keeps playing";
   EXPECT_NE(source->time(), before);
@@ -99,6 +105,7 @@ TEST_F(AudioSourceTest, LoopPauseAndPositionControl) {
   EXPECT_NEAR(source->time(), 0.05f, 1e-3f) << "wrapped around the 0.25 s clip";
   source->Pause();
   EXPECT_FALSE(source->isPlaying());
+  Pump(AudioMixer::RampSeconds);  // the fade-out of the pause
   EXPECT_EQ(Peak(Pump(0.05f)), 0.0f);
   EXPECT_NEAR(source->time(), 0.05f, 1e-3f) << "paused players hold their place";
   source->UnPause();
@@ -122,7 +129,7 @@ TEST_F(AudioSourceTest, DamagedOrMissingClipYieldsNothingWithOneLineNamingTheAdd
   EXPECT_FALSE(source->isPlaying());
 }
 
-TEST(AudioMixerTest, SumIsClampedAndDestroyedVoicesGoQuiet) {
+TEST(AudioMixerTest, SumStaysBelowFullScaleAndDestroyedVoicesGoQuiet) {
   auto loud = std::make_shared<AudioClip>("loud", 48000, std::vector<int16_t>(2 * 480, 30000));
   AudioMixer m(48000);
   auto a = m.CreateVoice(), b = m.CreateVoice();
@@ -130,14 +137,16 @@ TEST(AudioMixerTest, SumIsClampedAndDestroyedVoicesGoQuiet) {
     m.SetClip(v, loud);
     m.Play(v);
   }
-  std::vector<float> out(2 * 100);
-  m.Mix(out.data(), 100);
-  EXPECT_EQ(Peak(out), 1.0f) << "two near-full voices clamp at full scale";
+  std::vector<float> out(2 * 480);
+  m.Mix(out.data(), 480);
+  EXPECT_GT(Peak(out), 0.9f) << "two near-full voices are held just below full scale";
+  EXPECT_LT(Peak(out), MasterLimiter::Ceiling);
   m.DestroyVoice(a);
   m.DestroyVoice(b);
   EXPECT_FALSE(m.IsPlaying(a)) << "a stale id reads as stopped";
   auto c = m.CreateVoice();
   EXPECT_NE(c, a) << "slots are reused under a new generation";
+  m.Mix(out.data(), 480);  // their few milliseconds of fade-out
   m.Mix(out.data(), 100);
   EXPECT_EQ(Peak(out), 0.0f);
 }

@@ -136,6 +136,7 @@ TEST_F(SoundManagerTest, DisablingEffectsMutesRunningAndNewEffectsAndSilencesThe
   EXPECT_TRUE(loop->mute());
   sm->PlaySE("Se/long");
   EXPECT_TRUE(sm->seSourceList().back().audioSource->mute());
+  Frames(1);  // the few milliseconds the muted ones take to fade out
   EXPECT_EQ(Peak(Frames(3)), 0.0f);
   EXPECT_EQ(sm->seSourceList().size(), 2u) << "muted effects still run";
   EXPECT_FALSE(VeltaStorageManager::Load<bool>(VeltaStorageFilename::Settings_Data, "EnabledSE"));
@@ -148,14 +149,17 @@ TEST_F(SoundManagerTest, MusicLevelFollowsChangeVolumeBgmAndZeroMutes) {
   ASSERT_GT(full, 0.2f);
   sm->ChangeVolumeBGM(0.0f);
   EXPECT_TRUE(sm->bgmSource()->mute());
+  Frames(1);  // the fade to silence takes a few milliseconds
   EXPECT_EQ(Peak(Frames(3)), 0.0f);
   sm->ChangeVolumeBGM(0.5f);
   EXPECT_FALSE(sm->bgmSource()->mute());
+  Frames(1);
   EXPECT_NEAR(Rms(Frames(6)) / full, 0.5f, 0.02f);
   sm->SaveEnabledBGM(false);
   sm->ChangeVolumeBGM(0.0f);
   sm->ChangeVolumeBGM(0.5f);
   EXPECT_TRUE(sm->bgmSource()->mute()) << "unmuted only while music is enabled";
+  Frames(1);
   EXPECT_EQ(Peak(Frames(3)), 0.0f);
 }
 
