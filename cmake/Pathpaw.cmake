@@ -4,6 +4,11 @@ if(PATHPAW_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(PATHPAW_SANITIZE OR PATHPAW_TSAN)
+  # A report needs file and line only; full debug info made each test
+  # program about 500 MB and its link slow.
+  add_compile_options(-g1)
+endif()
 if(PATHPAW_TSAN)
   if(PATHPAW_SANITIZE)
     message(FATAL_ERROR "PATHPAW_TSAN and PATHPAW_SANITIZE cannot be combined")
@@ -12,8 +17,20 @@ if(PATHPAW_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# Each target's sources compiled in batches of eight: the headers are parsed
+# once a batch, not once a file. A file-local name must then be unique in its
+# target.
+option(PATHPAW_UNITY "Unity build" ON)
+set(CMAKE_UNITY_BUILD ${PATHPAW_UNITY})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+
 function(pathpaw_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(PATHPAW_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # In a batch every source reads as an included header to GCC, which then
+    # warns about file-local fixtures of tests.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 reports false positives inside libstdc++'s string and vector code
     # at -O2/-O3 on paths that throw first; the sanitizer build checks bounds.

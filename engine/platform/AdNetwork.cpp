@@ -3,7 +3,7 @@
 #include <algorithm>
 
 namespace {
-std::unique_ptr<AdNetwork>& Slot() {
+std::unique_ptr<AdNetwork>& AdNetworkSlot() {
   static std::unique_ptr<AdNetwork> network;
   return network;
 }
@@ -19,6 +19,6 @@ void AdNetwork::RemoveListener(AdNetworkListener* listener) {
   std::erase(listeners_, listener);
 }
 
-AdNetwork* AdNetwork::Current() { return Slot().get(); }
+AdNetwork* AdNetwork::Current() { return AdNetworkSlot().get(); }
 
-void AdNetwork::Install(std::unique_ptr<AdNetwork> network) { Slot() = std::move(network); }
+void AdNetwork::Install(std::unique_ptr<AdNetwork> network) { AdNetworkSlot() = std::move(network); }

@@ -10,7 +10,7 @@
 #include "engine/platform/ServiceSettings.h"
 
 namespace {
-std::unique_ptr<AnalyticsSdk>& Slot() {
+std::unique_ptr<AnalyticsSdk>& AnalyticsSlot() {
   static std::unique_ptr<AnalyticsSdk> sdk;
   return sdk;
 }
@@ -119,12 +119,12 @@ std::filesystem::path Analytics::DefaultFile() { return DataFolder::Path() / "an
 AnalyticsSdk& Analytics::Sdk() {
   static NullAnalyticsSdk off;
   if (!Enabled()) return off;
-  auto& sdk = Slot();
+  auto& sdk = AnalyticsSlot();
   if (!sdk) sdk = std::make_unique<JsonLinesAnalyticsSdk>();
   return *sdk;
 }
 
-void Analytics::Install(std::unique_ptr<AnalyticsSdk> sdk) { Slot() = std::move(sdk); }
+void Analytics::Install(std::unique_ptr<AnalyticsSdk> sdk) { AnalyticsSlot() = std::move(sdk); }
 void Analytics::SetEnabled(bool enabled) { Enabled() = enabled; }
 bool Analytics::enabled() { return Enabled(); }
 bool Analytics::EnabledSetting() { return ServiceSettings::Flag("analytics", "PATHPAW_ANALYTICS", true); }

@@ -11,19 +11,19 @@
 #include "engine/platform/JsonLinesFile.h"
 
 namespace {
-std::unique_ptr<AttributionSdk>& Slot() {
+std::unique_ptr<AttributionSdk>& AttributionSlot() {
   static std::unique_ptr<AttributionSdk> sdk;
   return sdk;
 }
 }  // namespace
 
 AttributionSdk& AttributionSdk::Current() {
-  auto& sdk = Slot();
+  auto& sdk = AttributionSlot();
   if (!sdk) sdk = std::make_unique<JsonLinesAttributionSdk>();
   return *sdk;
 }
 
-void AttributionSdk::Install(std::unique_ptr<AttributionSdk> sdk) { Slot() = std::move(sdk); }
+void AttributionSdk::Install(std::unique_ptr<AttributionSdk> sdk) { AttributionSlot() = std::move(sdk); }
 
 std::string AttributionSdk::KeyId(const std::string& apiKey) {
   unsigned char digest[CipherBackend::DigestSize];

@@ -3,7 +3,7 @@
 #include "engine/platform/DesktopHost.h"
 
 namespace {
-std::unique_ptr<HostBridge>& Slot() {
+std::unique_ptr<HostBridge>& HostBridgeSlot() {
   static std::unique_ptr<HostBridge> bridge;
   return bridge;
 }
@@ -16,14 +16,14 @@ T As(const HostValue& v, const std::string& what, const char* kind) {
 }  // namespace
 
 HostBridge& HostBridge::Current() {
-  auto& b = Slot();
+  auto& b = HostBridgeSlot();
   if (!b) b = std::make_unique<DesktopHost>();
   return *b;
 }
 
 std::unique_ptr<HostBridge> HostBridge::Install(std::unique_ptr<HostBridge> bridge) {
-  auto old = std::move(Slot());
-  Slot() = std::move(bridge);
+  auto old = std::move(HostBridgeSlot());
+  HostBridgeSlot() = std::move(bridge);
   return old;
 }
 

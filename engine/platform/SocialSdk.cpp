@@ -8,19 +8,19 @@
 #include "engine/platform/JsonLinesFile.h"
 
 namespace {
-std::unique_ptr<SocialSdk>& Slot() {
+std::unique_ptr<SocialSdk>& SocialSlot() {
   static std::unique_ptr<SocialSdk> sdk;
   return sdk;
 }
 }  // namespace
 
 SocialSdk& SocialSdk::Current() {
-  auto& sdk = Slot();
+  auto& sdk = SocialSlot();
   if (!sdk) sdk = std::make_unique<JsonLinesSocialSdk>();
   return *sdk;
 }
 
-void SocialSdk::Install(std::unique_ptr<SocialSdk> sdk) { Slot() = std::move(sdk); }
+void SocialSdk::Install(std::unique_ptr<SocialSdk> sdk) { SocialSlot() = std::move(sdk); }
 
 void JsonLinesSocialSdk::Write(const char* event) const {
   if (!writing_) return;

@@ -25,13 +25,13 @@
 #include "game/toolkit/Vector2Extensions.h"
 
 namespace {
-std::string Text(float f) { return ShortestFloatText(f); }
-std::string Text(Vector2 v) {
+std::string LogText(float f) { return ShortestFloatText(f); }
+std::string LogText(Vector2 v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "(%.2f, %.2f)", v.x, v.y);
   return buf;
 }
-std::string Text(Vector3 v) {
+std::string LogText(Vector3 v) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", v.x, v.y, v.z);
   return buf;
@@ -103,8 +103,8 @@ void Cat::BeginDrawMove(std::shared_ptr<const Path> path, Action endAction, bool
   const float length = path_->length;
   Rigidbody2D* front = Front();
   const Vector3 last = path_->points.back();
-  Log::Debug("length " + Text(length) + " position " + Text(front->position()) + " -> " +
-            Text(front->position() + XY(last)) + " diff " + Text(last));
+  Log::Debug("length " + LogText(length) + " position " + LogText(front->position()) + " -> " +
+            LogText(front->position() + XY(last)) + " diff " + LogText(last));
 
   ChangeConstraints(Back(), RigidbodyConstraints2D::FreezeRotation);
   if (FixedJoint2D* j = joint.Get()) j->SetEnabled(false);
@@ -138,7 +138,7 @@ void Cat::StretchStep(float t) {
 }
 
 void Cat::StretchEnd() {
-  Log::Debug("伸び切った result " + Text(Front()->position()) + " totalDiff " + Text(totalDiff_));
+  Log::Debug("伸び切った result " + LogText(Front()->position()) + " totalDiff " + LogText(totalDiff_));
   Freeze();
   // Shares the path's points without copying them.
   ShortenToFront(Positions(path_, &path_->points), path_->length, endDrawMoveAction);
@@ -203,7 +203,7 @@ void Cat::Shorten(float length, std::function<void(float)> act, Action endAction
 void Cat::ShortenEnd(const Action& endAction) {
   Rigidbody2D* front = Front();
   Rigidbody2D* back = Back();
-  Log::Debug("縮み切った front " + Text(front->position()) + " back " + Text(back->position()));
+  Log::Debug("縮み切った front " + LogText(front->position()) + " back " + LogText(back->position()));
   Freeze();
   back->SetPosition(front->position());
   back->SetRotation(front->rotation());

@@ -13,7 +13,6 @@
 #include "tests/support/TestContent.h"
 
 namespace {
-const Color32 kRed(255, 0, 0), kBlue(0, 0, 255), kGreen(0, 255, 0);
 
 std::shared_ptr<Mesh> Quad(float half, Color c) {
   auto m = std::make_shared<Mesh>();

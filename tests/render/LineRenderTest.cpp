@@ -2,7 +2,6 @@
 #include "tests/render/RenderFixture.h"
 
 namespace {
-const Color32 kRed(255, 0, 0), kBlue(0, 0, 255);
 }
 
 class LineTest : public RenderTest {

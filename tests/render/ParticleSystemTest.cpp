@@ -9,10 +9,7 @@
 #include "tests/render/RenderFixture.h"
 
 namespace {
-const Color32 kRed(255, 0, 0), kBlue(0, 0, 255);
 
-// World (x, y) to the pixel under it: 20 px a unit, origin at the centre.
-int Px(float x) { return 100 + static_cast<int>(std::lround(x * 20)); }
 }  // namespace
 
 class ParticleTest : public RenderTest {

@@ -15,7 +15,6 @@
 
 namespace {
 // World x to the pixel column under it: 20 px a unit, origin at the centre.
-int Px(float x) { return 100 + static_cast<int>(std::lround(x * 20)); }
 
 // Red across, green up, alpha falling to the right: any flip, turn or
 // shift of the square shows in its pixels. Smooth, so that sampling it

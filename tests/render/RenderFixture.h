@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RegisterRender.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/support/ColorNear.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -74,14 +76,13 @@ class RenderTest : public ::testing::Test {
   RenderSystem* render_ = nullptr;
 };
 
-// Colour comparison with a small tolerance for blending and rounding.
-inline ::testing::AssertionResult Near(Color32 got, Color32 want, int tol = 3) {
-  auto d = [](int a, int b) { return a > b ? a - b : b - a; };
-  if (d(got.r, want.r) <= tol && d(got.g, want.g) <= tol && d(got.b, want.b) <= tol)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
-                                       << ") want (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
-}
+// Plain colours the render tests paint and look for.
+inline const Color32 kRed(255, 0, 0), kGreen(0, 255, 0), kBlue(0, 0, 255), kWhite(255, 255, 255),
+    kBlack(0, 0, 0);
+
+// World (x, y) to the pixel under it in a 200 px view of 10 units: 20 px a unit, origin at the
+// centre.
+inline int Px(float x) { return 100 + static_cast<int>(std::lround(x * 20)); }
 
 // Length of the run of pixels matching `c` through (x, y) along a row or column.
 inline int RunLength(const FrameImage& img, int x, int y, Color32 c, bool vertical) {

@@ -4,7 +4,6 @@
 #include "tests/render/RenderFixture.h"
 
 namespace {
-const Color32 kRed(255, 0, 0), kBlue(0, 0, 255), kWhite(255, 255, 255), kBlack(0, 0, 0);
 namespace sg = shape_geometry;
 
 float TriangleArea(const std::vector<Vector2>& p, const std::vector<uint32_t>& idx) {

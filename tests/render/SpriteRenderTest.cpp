@@ -1,7 +1,6 @@
 #include "tests/render/RenderFixture.h"
 
 namespace {
-const Color32 kRed(255, 0, 0), kBlue(0, 0, 255), kGreen(0, 255, 0);
 }
 
 TEST_F(RenderTest, SpriteColourAtCentreAndBackgroundOutside) {

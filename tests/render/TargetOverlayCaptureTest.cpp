@@ -10,7 +10,6 @@
 #include "tests/render/RenderFixture.h"
 
 namespace {
-const Color32 kRed(255, 0, 0), kBlue(0, 0, 255), kGreen(0, 255, 0);
 
 // Covers the screen in the overlay pass, as a fade cover does.
 class Cover : public Behaviour {

@@ -5,8 +5,6 @@
 #include "tests/render/RenderFixture.h"
 
 namespace {
-const Color32 kRed(255, 0, 0), kBlue(0, 0, 255);
-int Px(float x) { return 100 + static_cast<int>(std::lround(x * 20)); }
 }  // namespace
 
 class TrailTest : public RenderTest {

@@ -24,17 +24,12 @@
 #include "game/skins/SkinNameTable.h"
 #include "tools/stagecheck/StageLint.h"
 #include "tools/stagecheck/StageTable.h"
+#include "tests/support/JoinLines.h"
 
 namespace {
 std::vector<AvatarData> Rows() {
   Engine engine(EngineOptions{DefaultContentRoot(), nullptr});
   return JsonHelper::JsonToArray<AvatarData>(SpreadsheetDataManager::LoadData("AvatarData"));
-}
-
-std::string Join(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += "\n  " + l;
-  return s;
 }
 
 TEST(SkinTable, RowsFollowTheUnlockScheme) {

@@ -10,15 +10,10 @@
 #include "tests/support/TestContent.h"
 #include "tools/stagecheck/StageLint.h"
 #include "tools/stagecheck/StageTable.h"
+#include "tests/support/JoinLines.h"
 
 namespace {
 using nlohmann::json;
-
-std::string Join(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += "\n  " + l;
-  return s;
-}
 
 std::string ReadReal(const std::string& relative) {
   std::ifstream in(DefaultContentRoot() / relative, std::ios::binary);

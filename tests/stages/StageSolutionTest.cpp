@@ -8,17 +8,12 @@
 
 #include "tools/stagecheck/StageRun.h"
 #include "tools/stagecheck/StageTable.h"
+#include "tests/support/JoinLines.h"
 
 namespace {
 const std::vector<std::string>& Names() {
   static const std::vector<std::string> names = StagePrefabNames(DefaultContentRoot());
   return names;
-}
-
-std::string Join(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const std::string& l : lines) s += "\n  " + l;
-  return s;
 }
 
 class StageSolution : public ::testing::TestWithParam<int> {

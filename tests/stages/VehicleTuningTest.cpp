@@ -16,7 +16,7 @@
 namespace {
 using nlohmann::json;
 
-struct Course {
+struct TuningCourse {
   const char* name;
   std::vector<std::vector<std::array<float, 2>>> pieces;  // polygons, world units
   float goalX, goalY;
@@ -30,7 +30,7 @@ json Piece(const std::string& name, const std::vector<std::array<float, 2>>& poi
 }
 
 // Stage 1 of a copy of the real content, replaced by the course.
-json StageDocument(const Course& c) {
+json StageDocument(const TuningCourse& c) {
   json kids = json::array();
   for (size_t i = 0; i < c.pieces.size(); ++i) kids.push_back(Piece("P" + std::to_string(i), c.pieces[i]));
   kids.push_back({{"name", "Start"}, {"transform", {{"position", {0, 1.0}}}}});
@@ -56,7 +56,7 @@ class VehicleTuning : public ::testing::Test {
     std::filesystem::copy(DefaultContentRoot(), content.root(),
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   }
-  StageRunResult Drive(const Course& c, int skinId, long long frames, float* speed = nullptr) {
+  StageRunResult Drive(const TuningCourse& c, int skinId, long long frames, float* speed = nullptr) {
     content.Write("Stages/Stage001.json", StageDocument(c).dump());
     StageRunOptions o;
     o.stage = 1;
@@ -82,7 +82,7 @@ class VehicleTuning : public ::testing::Test {
 
 TEST_F(VehicleTuning, DrivesClimbsLandsAndIsStoppedByWalls) {
   const float deep = -40;
-  const Course courses[] = {
+  const TuningCourse courses[] = {
       {"flat", {{{-10, deep}, {80, deep}, {80, 0}, {-10, 0}}}, 30, 0, true},
       {"20 degree hill up and 25 down",
        {{{-10, deep}, {60, deep}, {60, 0}, {40, 0}, {31.4f, 4.0f}, {22, 4.0f}, {11, 0}, {-10, 0}}}, 50, 0, true},
@@ -95,7 +95,7 @@ TEST_F(VehicleTuning, DrivesClimbsLandsAndIsStoppedByWalls) {
       {"wall of 0.8", {{{-10, deep}, {70, deep}, {70, 0.8f}, {10, 0.8f}, {10, 0}, {-10, 0}}}, 30, 0.8f, false},
   };
   for (int skin : {1, 9}) {
-    for (const Course& c : courses) {
+    for (const TuningCourse& c : courses) {
       SCOPED_TRACE(std::string(c.name) + ", skin " + std::to_string(skin));
       float speed = 0;
       const StageRunResult r = Drive(c, skin, 30 + 60 * 30, &speed);

@@ -18,6 +18,7 @@
 #include "engine/ui/UIModule.h"
 #include "engine/ui/UIObjects.h"
 #include "engine/ui/UISystem.h"
+#include "tests/support/ColorNear.h"
 
 // A headless engine with the renderer and the UI, a pointer the test moves,
 // and builders for small screens.
@@ -105,10 +106,3 @@ class UITest : public ::testing::Test {
   ManualPointerInput* pointer_ = nullptr;
 };
 
-inline ::testing::AssertionResult Near(Color32 got, Color32 want, int tol = 3) {
-  auto d = [](int a, int b) { return a > b ? a - b : b - a; };
-  if (d(got.r, want.r) <= tol && d(got.g, want.g) <= tol && d(got.b, want.b) <= tol)
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << int(got.r) << ", " << int(got.g) << ", " << int(got.b)
-                                       << ") want (" << int(want.r) << ", " << int(want.g) << ", " << int(want.b) << ")";
-}

@@ -11,11 +11,12 @@
 #include "game/play/Cat.h"
 #include "game/play/GameManager.h"
 #include "tools/stagecheck/StageRun.h"
+#include "tools/stagecheck/ScriptText.h"
 
 namespace {
 // Where strokes may be drawn: inside the draw area, clear of the header.
 constexpr float MinX = 0.03f, MaxX = 0.97f, MinY = 0.05f, MaxY = 0.78f;
-constexpr float Spacing = 0.25f;  // world units between the pointer's frame positions
+using ScriptText::Spacing;
 constexpr float MaxLength = 19.5f;
 constexpr long long Horizon = 2400;  // frames looked ahead for a stroke's moment
 
@@ -103,12 +104,7 @@ float Length(const std::vector<Vector2>& p) {
   return l;
 }
 
-// Screen percentages keep a script valid at any resolution of the same shape.
-std::string Percent(float v, float size) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f%%", 100.0f * v / size);
-  return buf;
-}
+using ScriptText::Percent;
 }  // namespace
 
 StagePlan ParsePlan(const std::string& text, const std::string& origin) {

@@ -9,20 +9,17 @@
 #include "game/play/Stage.h"
 #include "tools/stagecheck/StageRun.h"
 #include "tools/stagecheck/StageTable.h"
+#include "tools/stagecheck/ScriptText.h"
 
 namespace {
 constexpr long long TapFrame = 30;
 constexpr long long FirstTiming = 40;
 constexpr long long TimingStep = 36;     // 20 timings over the first 12 s
-constexpr float Spacing = 0.25f;         // world units between pointer positions
+using ScriptText::Spacing;
 constexpr long long StallFrames = 600;   // no new progress for this long: the try is over
 constexpr int Width = 540, Height = 960;
 
-std::string Percent(float v, float size) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f%%", 100.0f * v / size);
-  return buf;
-}
+using ScriptText::Percent;
 
 // Offsets from the stroke's first point, world units, rightward.
 std::vector<std::pair<float, float>> Shape(const SweepStrategy& s, float slope) {
