@@ -20,7 +20,12 @@ endif()
 # Each target's sources compiled in batches of eight: the headers are parsed
 # once a batch, not once a file. A file-local name must then be unique in its
 # target.
-option(PATHPAW_UNITY "Unity build" ON)
+if(EMSCRIPTEN)
+  # Not yet tried with the browser build's compiler.
+  option(PATHPAW_UNITY "Unity build" OFF)
+else()
+  option(PATHPAW_UNITY "Unity build" ON)
+endif()
 set(CMAKE_UNITY_BUILD ${PATHPAW_UNITY})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 
