@@ -61,15 +61,17 @@ void FirstStrokeHint::Show(bool on) {
 void FirstStrokeHint::Update() {
   GameManager* gm = GameManager::ExistsInstance() ? GameManager::Instance() : nullptr;
   if (!gm) return;
-  // The first stroke puts the hint away for good.
+  // Only a stroke the cat travels puts the hint away for good: a tap or a
+  // stroke too short to keep has not shown that drawing works.
   const Cat* cat = gm->cat();
-  if (gm->isTapping() || gm->isDraw() || (cat && cat->DrawMoveCount() > 0)) {
+  if (cat && cat->DrawMoveCount() > 0) {
     MarkShown();
     gameObject()->SetActive(false);
     return;
   }
-  // A skip ends play without leaving the InGame state.
-  const bool playing = gm->gameState() == GameState::InGame && !gm->isGoaled();
+  // A skip ends play without leaving the InGame state; the hand steps aside
+  // while the player's own finger is down.
+  const bool playing = gm->gameState() == GameState::InGame && !gm->isGoaled() && !gm->isTapping();
   Show(playing);
   if (!playing) return;
   // Real time: the hint keeps its pace whatever the game's time scale.

@@ -10,8 +10,8 @@ class RectTransform;
 
 // The first-play hint: on the first stage, while play runs and until the
 // player's first stroke, a hand draws a sample stroke over the draw area
-// again and again, leaving a dotted trail. Once a stroke has been drawn the
-// hint is put away for good (a flag in Settings_Data).
+// again and again, leaving a dotted trail. Once a stroke has started a path
+// move the hint is put away for good (a flag in Settings_Data).
 class FirstStrokeHint : public Behaviour {
  public:
   static inline const std::string ShownTag = "StrokeHintShown";

@@ -1,6 +1,6 @@
 // The first-play hint through the whole game: on stage 1 a hand draws a
-// sample stroke until the player's first stroke, and once a stroke has been
-// drawn it never shows again, in this launch or the next.
+// sample stroke until the player's first stroke, and once a stroke has
+// started a path move it never shows again, in this launch or the next.
 #include "game/play/FirstStrokeHint.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +75,26 @@ TEST(FirstStrokeHint, ShowsUntilTheFirstStrokeAndNeverAgain) {
     const Seen s = Play(1, data.root(), "30 tap 50% 40%\n", 190);
     EXPECT_FALSE(s.shownInPlay);
     EXPECT_FALSE(s.shownAtEnd);
+  }
+}
+
+// Touches that start no path move leave the hint pending: it comes back in
+// this launch and shows again in the next one.
+TEST(FirstStrokeHint, TapsAndDiscardedStrokesDoNotPutItAway) {
+  struct Case {
+    const char* what;
+    const char* script;
+  } cases[] = {
+      {"a tap in the draw area", "30 tap 50% 40%\n120 tap 50% 55%\n"},
+      {"a stroke shorter than the shortest kept", "30 tap 50% 40%\n120 drag 50% 55% 51% 55%\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestContent data;
+    const Seen touched = Play(1, data.root(), c.script, 260);
+    EXPECT_TRUE(touched.shownAtEnd) << "the hint should come back after the touch";
+    const Seen next = Play(1, data.root(), "30 tap 50% 40%\n", 190);
+    EXPECT_TRUE(next.shownInPlay) << "the next launch should still show the hint";
   }
 }
 
