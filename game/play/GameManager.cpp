@@ -23,14 +23,13 @@
 #include "game/data/GameDataManager.h"
 #include "game/data/SpreadsheetDataManager.h"
 #include "game/data/StageData.h"
+#include "game/play/StageRepeat.h"
 #include "game/play/TimeManager.h"
 #include "game/services/AdManager.h"
 #include "game/shell/TransitionManager.h"
 #include "game/skins/SkinListDialogManager.h"
 #include "game/toolkit/ActionExtensions.h"
 #include "game/toolkit/CameraExtensions.h"
-#include "game/toolkit/ListExtensions.h"
-#include "game/toolkit/Random.h"
 #include "game/toolkit/TimedCallExtensions.h"
 #include "game/toolkit/Vector3Extensions.h"
 
@@ -60,12 +59,7 @@ std::string GameManager::ProgressionName(int stage) {
 
 size_t GameManager::StageRowIndex(int n, size_t count) {
   if (count == 0) return 0;
-  if (n > static_cast<int>(count)) {
-    Random generator(n);
-    std::vector<size_t> rows(count);
-    for (size_t i = 0; i < count; ++i) rows[i] = i;
-    return ListExtensions::RandomChoose(rows, generator);
-  }
+  if (n > static_cast<int>(count)) return StageRepeat::Row(n, count);
   // Stage numbers start at 1; the modulo stays in range for any n.
   const long long c = static_cast<long long>(count);
   return static_cast<size_t>(((static_cast<long long>(n) - 1) % c + c) % c);

@@ -96,7 +96,7 @@ class GameManager : public SingletonBehaviour<GameManager> {
   // never overflow, and a player would need years of play to reach the cap.
   static constexpr int MaxStage = 1'000'000;
 
-  // The stage row that stage number n plays (n past the table repeats by seed).
+  // The stage row that stage number n plays (past the table, see StageRepeat).
   static size_t StageRowIndex(int n, size_t count);
   // "Level_" and the stage number in at least three digits.
   static std::string ProgressionName(int stage);

@@ -1,9 +1,14 @@
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/Time.h"
 #include "engine/ui/Text.h"
+#include "game/data/Const.h"
 #include "game/data/GameData.h"
+#include "game/data/SpreadsheetDataManager.h"
+#include "game/data/StageData.h"
 #include "tests/game/GameFixture.h"
 
 namespace {
@@ -174,6 +179,38 @@ TEST_F(GameFixture, StagesPastTheTableRepeatTheSameChoice) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   EXPECT_EQ(gm()->stage()->gameObject()->name(), first);
   EXPECT_EQ(GameManager::StageRowIndex(1000, 15), GameManager::StageRowIndex(1000, 15));
+}
+
+// Played on from the last stage of the real table with SKIP and NEXT: each
+// repeat is a later stage and none of the last five played.
+TEST_F(GameFixture, AfterTheLastStageTheRepeatKeepsClearOfTheLastFivePlayed) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  const size_t count = SpreadsheetDataManager::Instance()->GetBaseDataList<StageData>(Const::StageDataSheet).size();
+  ASSERT_GE(count, 30u);
+  auto nameOf = [](size_t n) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "Stage%03zu(Clone)", n);
+    return std::string(buf);
+  };
+  GameDataManager::GameData().stage = static_cast<int>(count);
+  GameDataManager::SaveGameData();
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  std::vector<std::string> played;
+  for (size_t n = count - 4; n <= count; ++n) played.push_back(nameOf(n));
+  ASSERT_EQ(gm()->stage()->gameObject()->name(), played.back());
+  std::vector<std::string> later;
+  for (size_t n = count / 2 + 1; n <= count; ++n) later.push_back(nameOf(n));
+  for (int repeat = 1; repeat <= 8; ++repeat) {
+    SCOPED_TRACE(repeat);
+    gm()->OnSkipStage();
+    gm()->OnNextStage();
+    ASSERT_TRUE(WaitFor([&] { return gm() && gm()->gameState() == GameState::Title && gm()->stage(); }, 300));
+    ASSERT_EQ(StageText(gm()), std::to_string(count + repeat));
+    const std::string name = gm()->stage()->gameObject()->name();
+    EXPECT_NE(std::find(later.begin(), later.end(), name), later.end()) << name << " is not a later stage";
+    EXPECT_EQ(std::find(played.end() - 5, played.end(), name), played.end()) << name << " was among the last five";
+    played.push_back(name);
+  }
 }
 
 TEST_F(GameFixture, HostileRecordsStillPlay) {
