@@ -132,7 +132,7 @@ def ui():
                     text("StartFlag", "●", 40, t=rt((0, 0.5), None, (-30, 0), (40, 40)), shadow=False),
                     text("GoalFlag", "★", 52, "#FFD23F", t=rt((1, 0.5), None, (34, 0), (60, 60)))]}
     title = {"name": "Title", "transform": stretch(), "children": [
-        pulse(text("TapToStart", "TAP TO START", 76, t=rt((0.5, 0.5), None, (0, 380), (900, 120)))),
+        pulse(text("TapToStart", "TAP TO START", 76, t=rt((0.5, 0.5), None, (0, 380), (900, 120)), outline=4)),
         # Typed out on the real clock each time the title shows.
         text("DrawHint", "Draw a path for the cat!", 44, "#FFFFFFDD", t=rt((0.5, 0.5), None, (0, 270), (900, 80)),
              bold=False, outline=2, kind="TextWithCaptionSpeed",
