@@ -48,6 +48,8 @@ const std::vector<Option>& Options() {
        [](CommandLine& c, const std::string& v) { c.inputScript = v; return std::string(); }},
       {"--record", "FILE", "write the player's input to FILE as a replay",
        [](CommandLine& c, const std::string& v) { c.recordScript = v; return std::string(); }},
+      {"--audio-out", "FILE", "write the mixed sound to FILE as a WAV, on the run's own clock",
+       [](CommandLine& c, const std::string& v) { c.audioOut = v; return std::string(); }},
       {"--data-dir", "DIR", "keep saved data in DIR (with --input: play over DIR, not a scratch folder)",
        [](CommandLine& c, const std::string& v) { c.dataDir = v; return std::string(); }},
       {"--verbose", nullptr, "print debug lines on stderr too (they always go to the log file)",
@@ -98,7 +100,7 @@ std::string CommandLine::Usage() {
       "\n"
       "exit status:\n"
       "  0  the run ended normally\n"
-      "  1  error: content folder, input or replay file, screenshot write, a failure while running\n"
+      "  1  error: content folder, input or replay file, screenshot or sound write, a failure while running\n"
       "  2  usage: the command line was not understood\n"
       "  3  replay drift: the game's state differed from the replay's checkpoint\n"
       "\n"

@@ -24,6 +24,7 @@ struct CommandLine {
   std::string screenshot;
   std::string inputScript;
   std::string recordScript;
+  std::string audioOut;  // WAV file of the mixed sound
 
   static constexpr int MinSide = 16;
   static constexpr int MaxSide = 8192;

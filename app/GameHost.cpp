@@ -7,6 +7,7 @@
 #include "app/PhysicsDebugView.h"
 #include "app/Replay.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/WavRecorder.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/anim/AnimModule.h"
 #include "engine/core/Scene.h"
@@ -87,6 +88,8 @@ GameHost::GameHost(const GameHostOptions& options) {
   AudioOptions ao;
   if (options.headless) ao.mode = AudioOutputMode::Pumped;
   RegisterAudioComponents(ao);
+  if (!options.audioOut.empty())
+    audioOut_ = std::make_unique<WavRecorder>(engine_->GetSystem<AudioSystem>()->mixer(), options.audioOut);
   RegisterAllModules();
   RegisterRenderAssetTypes(engine_->assets());
 
@@ -134,6 +137,7 @@ GameHost::GameHost(const GameHostOptions& options) {
 }
 
 GameHost::~GameHost() {
+  audioOut_.reset();  // leaves the mixer before it goes
   engine_.reset();
   AdNetwork::Install(nullptr);
   Analytics::Install(nullptr);
@@ -173,6 +177,8 @@ bool GameHost::RunFrame() {
 void GameHost::RequestScreenshot(const std::filesystem::path& file) {
   if (auto* r = engine_->GetSystem<RenderSystem>()) r->RequestScreenshot(file);
 }
+
+bool GameHost::FinishAudioOut(std::string& error) { return !audioOut_ || audioOut_->Finish(error); }
 
 void GameHost::ForgetProcessState() {
   GameDataManager::Unload();

@@ -10,6 +10,7 @@ struct GameHostOptions {
   bool frameLocked = false;        // the manual 1/60 s clock in a window too
   std::string inputScript;         // play this script or replay instead of the mouse
   std::string recordFile;          // write the player's input to this replay file
+  std::string audioOut;            // write the mixed sound to this WAV file
   std::filesystem::path contentRoot;  // empty: the engine's default
   int width = 540;  // window, and headless screen, in pixels
   int height = 960;
@@ -35,6 +36,9 @@ class GameHost {
   bool drifted() const { return drifted_; }
   // Writes the next rendered frame to a PNG file.
   void RequestScreenshot(const std::filesystem::path& file);
+  // Completes the sound file of audioOut (true without one); false with
+  // error set when it could not be written.
+  bool FinishAudioOut(std::string& error);
 
   // Forgets what a new process would not remember (the record, the storage
   // caches, the render scale applied, a dialog showing), for programs that
@@ -45,6 +49,7 @@ class GameHost {
   std::unique_ptr<Engine> engine_;
   class ReplayRecorder* recorder_ = nullptr;
   std::unique_ptr<class ReplayFile> replay_;
+  std::unique_ptr<class WavRecorder> audioOut_;
   std::string error_;
   bool drifted_ = false;
 };

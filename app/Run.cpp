@@ -72,6 +72,7 @@ int RunGame(const CommandLine& cmd) {
     options.headless = cmd.headless;
     options.inputScript = cmd.inputScript;
     options.recordFile = cmd.recordScript;
+    options.audioOut = cmd.audioOut;
     options.width = cmd.width;
     options.height = cmd.height;
     GameHost host(options);
@@ -92,6 +93,10 @@ int RunGame(const CommandLine& cmd) {
     }
     if (shoot && ran && !WriteScreenshot(render ? &render->capturedFrame() : nullptr, cmd.screenshot))
       status = ExitCode::Error;
+    if (std::string error; !host.FinishAudioOut(error)) {
+      Complain(error);
+      status = ExitCode::Error;
+    }
     engine.Quit();
     Log::CloseFile();  // before a scratch folder goes
   } catch (const std::exception& e) {

@@ -50,6 +50,7 @@ stage "sanitize tests" sanitize_tests
 tsan_tests=(
   test_services_time
   test_services_ads
+  test_audio_recording
 )
 configure tsan -DCMAKE_BUILD_TYPE=Debug -DPATHPAW_TSAN=ON -DPATHPAW_BENCH=OFF
 stage "tsan build" cmake --build "$root/build/tsan" -j "$jobs" --target "${tsan_tests[@]}"

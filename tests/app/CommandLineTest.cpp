@@ -4,12 +4,14 @@
 
 TEST(CommandLineTest, ParsesOptionsAndRejectsWhatItDoesNotKnow) {
   std::string err;
-  auto c = CommandLine::Parse({"--headless", "--frames", "120", "--screenshot", "out.png", "--data-dir", "/tmp/x"}, err);
+  auto c = CommandLine::Parse(
+      {"--headless", "--frames", "120", "--screenshot", "out.png", "--data-dir", "/tmp/x", "--audio-out", "a.wav"}, err);
   ASSERT_TRUE(c) << err;
   EXPECT_TRUE(c->headless);
   EXPECT_EQ(c->frames, 120);
   EXPECT_EQ(c->screenshot, "out.png");
   EXPECT_EQ(c->dataDir, "/tmp/x");
+  EXPECT_EQ(c->audioOut, "a.wav");
 
   struct Bad {
     std::vector<std::string> args;
@@ -78,7 +80,7 @@ TEST(CommandLineTest, RefusesCombinationsThatCannotWork) {
 TEST(CommandLineTest, UsageNamesEveryOptionExitStatusAndVariable) {
   const std::string u = CommandLine::Usage();
   for (const char* word : {"--headless", "--frames N", "--size WxH", "--screenshot FILE", "--input FILE", "--record FILE",
-                           "--data-dir DIR", "--verbose", "--version", "--help", "  1  error", "  2  usage",
+                           "--audio-out FILE", "--data-dir DIR", "--verbose", "--version", "--help", "  1  error", "  2  usage",
                            "  3  replay drift", "PATHPAW_DATA_DIR", "XDG_DATA_HOME", "PATHPAW_CONTENT_DIR",
                            "PATHPAW_CIPHER_KEY", "PATHPAW_SAFE_AREA", "PATHPAW_FONT", "PATHPAW_NTP_SERVERS",
                            "PATHPAW_NTP_PORT", "PATHPAW_OFFLINE", "SDL_VIDEODRIVER"})

@@ -125,6 +125,33 @@ TEST_F(RunTest, DebugLinesGoToTheLogFileAndToStderrOnlyWhenVerbose) {
     }
   }
 }
+// The sound of a headless run: 120 frames are 2 s of 16-bit stereo at
+// 48 kHz after the 44-byte header; a file that cannot be made or filled is
+// an error that names it.
+TEST_F(RunTest, AudioOutWritesTheRunsSoundOrSaysWhyNot) {
+  const auto wav = dataDir / "a.wav";
+  struct Case {
+    std::string file;
+    std::string error;  // empty: written
+  } cases[] = {
+      {wav.string(), ""},
+      {"/dev/full", "pathpaw: cannot write the sound to /dev/full"},
+      {(dataDir / "no such folder" / "a.wav").string(),
+       "pathpaw: cannot write the sound to " + (dataDir / "no such folder" / "a.wav").string() + ": No such file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto [status, err] = Run({"--headless", "--frames", "120", "--audio-out", c.file, "--data-dir", (dataDir / "data").string()});
+    if (c.error.empty()) {
+      EXPECT_EQ(status, ExitCode::Ok) << err;
+      EXPECT_EQ(std::filesystem::file_size(wav), 44u + 120u * 800u * 4u);
+    } else {
+      EXPECT_EQ(status, ExitCode::Error);
+      EXPECT_NE(err.find(c.error), std::string::npos) << err;
+    }
+  }
+}
+
 TEST_F(RunTest, AReplayThatCannotBeWrittenIsAnError) {
   const auto cut = dataDir / "cut.replay";
   struct Case {
