@@ -99,6 +99,30 @@ Store& Loaded() {
 }
 }  // namespace
 
+std::optional<std::string> PlayerPrefs::ReadStored(const std::string& key) {
+  try {
+    const auto text = AtomicFile::Read(FilePath());
+    if (!text) return std::nullopt;
+    const auto j = nlohmann::json::parse(*text, nullptr, false);
+    if (!j.is_object()) return std::nullopt;
+    const auto it = j.find(key);
+    if (it == j.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void PlayerPrefs::KeepDamagedCopy() {
+  const fs::path p = FilePath();
+  try {
+    if (auto text = AtomicFile::Read(p); text && KeepCopy(p, *text))
+      Log::Warning("kept a copy of the preference file as " + DamagedPath(p).filename().string());
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("no copy of the preference file kept: ") + e.what());
+  }
+}
+
 fs::path PlayerPrefs::FilePath() { return DataFolder::Path() / "Preferences" / "PlayerPrefs.json"; }
 
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& defaultValue) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 
 // The preference store: text values by key, kept in one file of the data
@@ -22,6 +23,12 @@ class PlayerPrefs {
   static void Save();
 
   static std::filesystem::path FilePath();
+  // The value as the file on disk holds it now, past the in-memory copy;
+  // none when the file or the key is missing or the file does not read.
+  static std::optional<std::string> ReadStored(const std::string& key);
+  // Copies the file as it is to PlayerPrefs.json.damaged (an entry in it
+  // did not read and the next save replaces it).
+  static void KeepDamagedCopy();
   // Forgets the in-memory copy (unsaved changes included); the next access
   // reads the file again. For tools and tests.
   static void Reload();

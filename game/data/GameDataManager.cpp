@@ -1,6 +1,10 @@
 #include "game/data/GameDataManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/AesStringCipher.h"
 #include "engine/platform/BuildInfo.h"
 #include "game/data/CipherKey.h"
@@ -10,6 +14,9 @@
 
 namespace {
 GameDataManager::LoadState g_lastLoadState = GameDataManager::LoadState::NoFile;
+bool g_lastSaveFailed = false;
+
+bool Holds(const std::vector<int>& ids, int id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
 void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
   for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
@@ -43,7 +50,10 @@ GameData& GameDataManager::GameData() {
 
 bool GameDataManager::IsLoaded() { return dataCache() != nullptr; }
 
-void GameDataManager::Unload() { dataCache().reset(); }
+void GameDataManager::Unload() {
+  dataCache().reset();
+  g_lastSaveFailed = false;
+}
 
 GameDataManager::LoadState GameDataManager::lastLoadState() { return g_lastLoadState; }
 
@@ -84,6 +94,8 @@ GameData GameDataManager::LoadGameDataBackup(LoadState) {
       return StringToGameData(VeltaStorageManager::LoadBackup(VeltaStorageFilename::Main_Data, Const::GameDataTag));
   } catch (const std::exception& e) {
     Log::Warning(std::string("backup record unreadable: ") + e.what());
+    // The next save replaces it: keep what was there.
+    PlayerPrefs::KeepDamagedCopy();
   }
   return CreateData();
 }
@@ -105,6 +117,9 @@ GameData GameDataManager::LoadGameData() {
     }
   } catch (const std::exception& e) {
     Log::Warning(std::string("main record unreadable, using the backup: ") + e.what());
+    // A wrapper that does not read was kept by the storage already; damage
+    // inside the record (its cipher text or its XML) is kept here.
+    if (state == LoadState::DeserializeFailed) VeltaStorageManager::KeepDamagedCopy(VeltaStorageFilename::Main_Data);
     result = LoadGameDataBackup(state);
   }
   g_lastLoadState = state;
@@ -123,23 +138,87 @@ GameData GameDataManager::LoadGameData() {
   return std::move(*result);
 }
 
+GameData GameDataManager::Merged(const ::GameData& ours, const ::GameData& stored) {
+  const bool storedAhead = stored.stage > ours.stage;
+  ::GameData out = storedAhead ? stored : ours;
+  const ::GameData& other = storedAhead ? ours : stored;
+  for (int id : other.skinIdList) {
+    if (out.HasSkin(id)) continue;
+    out.skinIdList.push_back(id);
+    if (Holds(other.newSkinIdList, id)) out.newSkinIdList.push_back(id);
+  }
+  out.lastPlayedVersion = ours.lastPlayedVersion;
+  return out;
+}
+
+std::optional<GameData> GameDataManager::ReadStoredRecord() {
+  std::optional<::GameData> best;
+  auto consider = [&](const std::string& text) {
+    try {
+      ::GameData d = StringToGameData(text);
+      d.PreDeserialize();
+      if (!best || d.stage > best->stage) best = std::move(d);
+    } catch (const std::exception&) {
+      // A copy that does not read holds nothing to keep.
+    }
+  };
+  try {
+    if (auto file = AtomicFile::Read(VeltaStorageManager::ToPath(VeltaStorageFilename::Main_Data)))
+      for (const auto& entry : VeltaStorageManager::DeserializeList(*file))
+        if (entry.tag == Const::GameDataTag) {
+          consider(entry.Load<std::string>());
+          break;
+        }
+  } catch (const std::exception&) {
+  }
+  if (auto backup = PlayerPrefs::ReadStored(VeltaStorageManager::BackupKey(VeltaStorageFilename::Main_Data, Const::GameDataTag)))
+    consider(*backup);
+  return best;
+}
+
+bool GameDataManager::lastSaveFailed() { return g_lastSaveFailed; }
+
 void GameDataManager::SaveGameData() {
   std::string text;
   try {
-    text = GetGameDataString();
+    ::GameData& ours = GameData();
+    const auto stored = ReadStoredRecord();
+    if (stored && (stored->stage > ours.stage ||
+                   std::any_of(stored->skinIdList.begin(), stored->skinIdList.end(), [&](int id) { return !ours.HasSkin(id); }))) {
+      ::GameData merged = Merged(ours, *stored);
+      text = GameDataToString(merged);
+    } else {
+      text = GameDataToString(ours);
+    }
   } catch (const std::exception& e) {
     Log::Error(std::string("record not saved: ") + e.what());
+    g_lastSaveFailed = true;
     return;
   }
+  std::exception_ptr failure;
+  bool stored = false;
   try {
     VeltaStorageManager::Save(VeltaStorageFilename::Main_Data, Const::GameDataTag, text);
+    stored = true;
   } catch (const std::exception& e) {
     Log::Warning(std::string("main record not saved: ") + e.what());
+    failure = std::current_exception();
   }
   try {
     VeltaStorageManager::SaveBackup(VeltaStorageFilename::Main_Data, Const::GameDataTag, text);
+    stored = true;
   } catch (const std::exception& e) {
     Log::Warning(std::string("backup record not saved: ") + e.what());
+    failure = std::current_exception();
+  }
+  g_lastSaveFailed = !stored;
+  if (!stored) {
+    Log::Error("progress not saved; it is tried again at the next save");
+    // A full disk gets the storage's own alert; other failures are said above.
+    try {
+      VeltaStorageManager::IsDiskFull(failure, [] { return std::string("Free some space so that progress can be saved."); });
+    } catch (const std::exception&) {
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/data/GameData.h"
@@ -23,8 +24,20 @@ class GameDataManager {
   static ::GameData& GameData();
   static bool IsLoaded();
   static bool ExistsGameData();
-  // Stores the cached record in both places; failures are dropped (logged).
+  // Stores the cached record in both places; failures are logged, not
+  // raised. What is stored never goes back: when the stored record is ahead
+  // (another run saved, or a replay played from an older record), the two
+  // are merged (Merged) and the cached record stays as it is.
   static void SaveGameData();
+  // The last SaveGameData stored neither copy (a full, read-only or missing
+  // data folder): the progress lives in memory only. The next save tries again.
+  static bool lastSaveFailed();
+  // The higher stage wins and the owned skins are a union; the winner keeps
+  // its chosen skin and its marks of skins not yet looked at.
+  static ::GameData Merged(const ::GameData& ours, const ::GameData& stored);
+  // The copy with the higher stage as it is on disk now (not the caches);
+  // none when neither reads.
+  static std::optional<::GameData> ReadStoredRecord();
   // The record text of the cached record (fresh IV each call).
   static std::string GetGameDataString();
   // Replaces the cached record by one read from a record text, in place, so

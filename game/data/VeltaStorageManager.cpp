@@ -207,6 +207,15 @@ void VeltaStorageManager::IsDiskFull(std::exception_ptr failure,
   std::rethrow_exception(failure);
 }
 
+void VeltaStorageManager::KeepDamagedCopy(VeltaStorageFilename filename) {
+  const auto path = ToPath(filename);
+  try {
+    if (auto bytes = AtomicFile::Read(path)) KeepDamaged(path, *bytes);
+  } catch (const std::exception& e) {
+    Log::Warning(std::string("storage file damaged and no copy kept: ") + e.what());
+  }
+}
+
 std::string VeltaStorageManager::LoadRawString(VeltaStorageFilename filename) {
   const auto path = ToPath(filename);
   AtomicFile::RemoveStale(path);

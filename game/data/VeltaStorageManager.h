@@ -96,6 +96,10 @@ class VeltaStorageManager {
   // Where IsDiskFull shows its alert; the default writes a log line.
   static void SetAlert(std::function<void(const std::string& title, const std::string& message)> alert);
 
+  // Copies the file as it is to <name>.velta.damaged, for an entry inside it
+  // that did not read (the next save replaces the file).
+  static void KeepDamagedCopy(VeltaStorageFilename filename);
+
   // The whole file as text / replaced by the text, without any JSON step and
   // without touching the cache.
   static std::string LoadRawString(VeltaStorageFilename filename);

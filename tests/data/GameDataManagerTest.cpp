@@ -6,6 +6,10 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
+#include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "DataTestSupport.h"
 #include "engine/core/Log.h"
@@ -13,6 +17,7 @@
 #include "engine/platform/BuildInfo.h"
 #include "game/data/Const.h"
 #include "game/data/StringExtensions.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 using F = VeltaStorageFilename;
@@ -312,4 +317,152 @@ TEST_F(GameDataManagerTest, FullDiskKeepsTheOldFilesAndTheGameGoesOn) {
   GameDataManager::SaveGameData();
   RestartDataLayer();
   EXPECT_EQ(GameDataManager::GameData().stage, 3);
+}
+
+namespace {
+// What another run (or an older save) left on disk, written past this
+// process's caches.
+void PutOnDisk(const TempFolder& dir, const std::string& text) {
+  dir.Write("Main_Data.velta",
+            VeltaStorageManager::SerializeList({VeltaStorageManager::DataSet::CreateInstance(Const::GameDataTag, text)}));
+  nlohmann::json prefs = nlohmann::json::object();
+  prefs[VeltaStorageManager::BackupKey(F::Main_Data, Const::GameDataTag)] = text;
+  dir.Write("Preferences/PlayerPrefs.json", prefs.dump());
+}
+
+std::string RecordWithSkins(int stage, std::vector<int> owned) {
+  GameData d;
+  d.stage = stage;
+  d.skinId = owned.back();
+  d.skinIdList = std::move(owned);
+  return GameDataManager::GameDataToString(d);
+}
+}  // namespace
+
+// Damage of any kind inside a copy (not only a wrapper that does not read)
+// leaves the bytes as found beside the file before the next save replaces
+// them.
+TEST_F(GameDataManagerTest, EveryKindOfDamageKeepsACopyBeforeTheNextSave) {
+  auto flipOneCharacter = [](std::string text) {
+    char& c = text[text.size() / 2];
+    c = c == 'A' ? 'B' : 'A';
+    return text;
+  };
+  auto badStage = [&](const std::string& text) {
+    std::string xml = GameDataManager::DecipherRecordText(text);
+    const size_t from = xml.find("<Data5>"), to = xml.find("</Data5>");
+    xml.replace(from, to - from, "<Data5>abc");
+    return AesStringCipher::Encrypt(xml, key);
+  };
+  struct Case {
+    const char* what;
+    std::function<std::string(const std::string&)> damage;  // of the record text
+    bool backupToo;
+  } cases[] = {
+      {"one Base64 character, main copy", flipOneCharacter, false},
+      {"one Base64 character, both copies", flipOneCharacter, true},
+      {"XML that does not read, main copy", badStage, false},
+      {"XML that does not read, both copies", badStage, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RestartDataLayer();
+    fs::remove_all(dir.path());
+    const std::string good = RecordText(5, 3), bad = c.damage(good);
+    PutOnDisk(dir, bad);
+    if (!c.backupToo) {
+      nlohmann::json prefs = {{VeltaStorageManager::BackupKey(F::Main_Data, Const::GameDataTag), good}};
+      dir.Write("Preferences/PlayerPrefs.json", prefs.dump());
+    }
+    const std::string mainBefore = dir.Read("Main_Data.velta"), prefsBefore = dir.Read("Preferences/PlayerPrefs.json");
+    RestartDataLayer();
+    EXPECT_EQ(GameDataManager::GameData().stage, c.backupToo ? 1 : 5);
+    GameDataManager::SaveGameData();
+    EXPECT_NE(dir.Read("Main_Data.velta"), mainBefore);
+    EXPECT_EQ(dir.Read("Main_Data.velta.damaged"), mainBefore);
+    EXPECT_EQ(fs::exists(dir / "Preferences/PlayerPrefs.json.damaged"), c.backupToo);
+    if (c.backupToo) {
+      EXPECT_EQ(dir.Read("Preferences/PlayerPrefs.json.damaged"), prefsBefore);
+    }
+  }
+}
+
+// A save never takes the stored record back: another run that saved a
+// higher stage meanwhile, or a replay played from an older record over the
+// player's folder, are merged in (higher stage wins, owned skins a union).
+TEST_F(GameDataManagerTest, ASaveNeverLowersTheStoredRecord) {
+  struct Case {
+    const char* what;
+    int storedStage;
+    std::vector<int> storedOwned;
+    int ourStage;
+    std::vector<int> ourOwned;
+    int stage;  // stored afterwards
+    std::vector<int> owned;
+    int skin;
+  } cases[] = {
+      {"another run saved stage 7", 7, {1, 2}, 6, {1, 3}, 7, {1, 2, 3}, 2},
+      {"a replay from stage 2 over stage 5", 5, {1, 2, 3}, 2, {1}, 5, {1, 2, 3}, 3},
+      {"ahead of the stored record", 3, {1, 2}, 4, {1, 4}, 4, {1, 4, 2}, 4},
+      {"the same record", 4, {1, 4}, 4, {1, 4}, 4, {1, 4}, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RestartDataLayer();
+    fs::remove_all(dir.path());
+    GameData& ours = GameDataManager::GameData();
+    ours.stage = c.ourStage;
+    ours.skinIdList = c.ourOwned;
+    ours.skinId = c.ourOwned.back();
+    PutOnDisk(dir, RecordWithSkins(c.storedStage, c.storedOwned));
+    GameDataManager::SaveGameData();
+    EXPECT_EQ(GameDataManager::GameData().stage, c.ourStage) << "the running game keeps its own record";
+    for (const auto& copy : {VeltaStorageManager::DeserializeList(dir.Read("Main_Data.velta"))[0].Load<std::string>(),
+                             nlohmann::json::parse(dir.Read("Preferences/PlayerPrefs.json"))
+                                 [VeltaStorageManager::BackupKey(F::Main_Data, Const::GameDataTag)]
+                                     .get<std::string>()}) {
+      GameData stored = GameDataManager::StringToGameData(copy);
+      stored.PreDeserialize();
+      EXPECT_EQ(stored.stage, c.stage);
+      EXPECT_EQ(stored.skinIdList, c.owned);
+      EXPECT_EQ(stored.skinId, c.skin);
+    }
+  }
+}
+
+// A save that stores neither copy says so (for the note on screen and the
+// exit status) and the next save tries again.
+TEST_F(GameDataManagerTest, ASaveThatStoresNothingIsReportedAndTriedAgain) {
+  struct Case {
+    const char* what;
+    std::function<void()> breakFolder, mendFolder;
+  } cases[] = {
+      {"data folder is a plain file",
+       [&] {
+         fs::remove_all(dir.path());
+         std::ofstream(dir.path()) << "x";
+       },
+       [&] {
+         fs::remove(dir.path());
+         fs::create_directories(dir.path());
+       }},
+      {"disk full", [] {}, [] {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RestartDataLayer();
+    GameDataManager::GameData().stage = 6;
+    c.breakFolder();
+    {
+      std::optional<FileSizeLimit> full;
+      if (std::string(c.what) == "disk full") full.emplace(16);
+      EXPECT_NO_THROW(GameDataManager::SaveGameData());
+    }
+    EXPECT_TRUE(GameDataManager::lastSaveFailed());
+    c.mendFolder();
+    GameDataManager::SaveGameData();
+    EXPECT_FALSE(GameDataManager::lastSaveFailed());
+    RestartDataLayer();
+    EXPECT_EQ(GameDataManager::GameData().stage, 6);
+  }
 }
