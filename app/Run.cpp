@@ -11,8 +11,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DataFolderLock.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
+#include "game/data/GameDataManager.h"
 
 namespace {
 // A data folder of the run's own, removed afterwards: a script or replay
@@ -59,12 +62,22 @@ bool WriteScreenshot(const FrameImage* frame, const std::string& file) {
 }  // namespace
 
 int RunGame(const CommandLine& cmd) {
+  QuitSignals::Install();
+  QuitSignals::Clear();
   if (!cmd.dataDir.empty()) setenv("PATHPAW_DATA_DIR", cmd.dataDir.c_str(), 1);
   Log::SetEchoLevel(cmd.verbose ? LogLevel::Debug : LogLevel::Info);
   int status = ExitCode::Ok;
   try {
     std::optional<ScratchDataFolder> scratch;
     if (!cmd.inputScript.empty() && cmd.dataDir.empty()) scratch.emplace();
+    // Two runs on one folder would save over each other's progress: the
+    // second one says so and leaves. A folder that cannot take the lock
+    // file cannot take saves either; that is reported when a save fails.
+    DataFolderLock lock(DataFolder::Path());
+    if (lock.state() == DataFolderLock::State::Busy)
+      throw std::runtime_error("the data folder " + DataFolder::Path().string() +
+                               " is in use by another pathpaw; close it first (or use another --data-dir)");
+    if (lock.state() == DataFolderLock::State::Unavailable) Log::Warning(lock.error());
     const auto logFile = DataFolder::Path() / "pathpaw.log";
     if (!Log::OpenFile(logFile)) Log::Warning("cannot open the log file " + logFile.string());
 
@@ -82,6 +95,8 @@ int RunGame(const CommandLine& cmd) {
     const bool shoot = !cmd.screenshot.empty();
     bool ran = false;
     for (long long i = 0; (cmd.frames < 0 || i < cmd.frames) && !engine.quitRequested(); ++i) {
+      // A quit signal ends the run as closing the window does: quitting saves.
+      if (QuitSignals::Pending()) break;
       // Every frame is read back, so whatever ends the run the last one is kept.
       if (shoot && render) render->RequestFrameCapture();
       ran = true;
@@ -98,6 +113,10 @@ int RunGame(const CommandLine& cmd) {
       status = ExitCode::Error;
     }
     engine.Quit();
+    if (GameDataManager::lastSaveFailed() && status == ExitCode::Ok) {
+      Complain("progress could not be saved in " + DataFolder::Path().string());
+      status = ExitCode::Error;
+    }
     Log::CloseFile();  // before a scratch folder goes
   } catch (const std::exception& e) {
     Complain(e.what());

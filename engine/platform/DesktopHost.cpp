@@ -146,5 +146,5 @@ void DesktopHost::Rumble(const std::string& pattern, float strength, int millise
   if (haptic_ && SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(haptic_), strength,
                                       static_cast<Uint32>(milliseconds)) == 0)
     return;
-  Log::Info("Vibration: " + pattern + " (no haptic device)");
+  Log::Debug("Vibration: " + pattern + " (no haptic device)");
 }

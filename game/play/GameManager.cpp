@@ -389,6 +389,7 @@ void GameManager::Goal() {
   SetActive(result, true);
   GameData& data = GameDataManager::GameData();
   const int cleared = data.stage;
+  Log::Debug("stage " + std::to_string(cleared) + " cleared");
   SendProgression(ProgressionStatus::Complete, cleared);
   // The last stage repeats rather than overflowing.
   if (data.stage < MaxStage) data.stage += 1;

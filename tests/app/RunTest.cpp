@@ -1,7 +1,15 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <fstream>
 #include <optional>
 
 #include "app/Run.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/SettingsFile.h"
 #include "tests/game/GameFixture.h"
 #include "tests/support/FileSizeLimit.h"
@@ -170,5 +178,85 @@ TEST_F(RunTest, AReplayThatCannotBeWrittenIsAnError) {
     EXPECT_EQ(status, ExitCode::Error);
     EXPECT_NE(err.find("pathpaw: cannot write replay file " + c.file), std::string::npos) << err;
   }
+}
+
+// Stage 1's recorded solution without its last line (quit): the run ends
+// on the result screen with the clear not yet saved.
+std::string SolutionWithoutQuit() {
+  std::ifstream in(SettingsFile::DefaultContentRoot() / "Solutions" / "Stage001.txt");
+  std::string script, line;
+  while (std::getline(in, line))
+    if (line.find("quit") == std::string::npos) script += line + "\n";
+  return script;
+}
+
+int StoredStage(const std::filesystem::path& data) {
+  setenv("PATHPAW_DATA_DIR", data.c_str(), 1);
+  GameHost::ForgetProcessState();
+  const int stage = GameDataManager::GameData().stage;
+  GameHost::ForgetProcessState();
+  return stage;
+}
+
+TEST_F(RunTest, ASecondRunOnTheSameDataFolderSaysSoAndLeaves) {
+  const auto data = dataDir / "data";
+  std::filesystem::create_directories(data);
+  const int held = open((data / DataFolderLock::FileName).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  auto [status, err] = Run({"--headless", "--frames", "5", "--data-dir", data.string()});
+  EXPECT_EQ(status, ExitCode::Error);
+  EXPECT_NE(err.find("pathpaw: the data folder " + data.string() + " is in use by another pathpaw"), std::string::npos) << err;
+  close(held);
+  std::tie(status, err) = Run({"--headless", "--frames", "5", "--data-dir", data.string()});
+  EXPECT_EQ(status, ExitCode::Ok) << err;
+}
+
+TEST_F(RunTest, AClearThatCouldNotBeSavedEndsTheRunWithStatus1) {
+  const auto script = dataDir / "clear.input";
+  WriteFile(script, SolutionWithoutQuit() + "800 quit\n");
+  const auto data = dataDir / "plain-file";
+  WriteFile(data, "x");
+  auto [status, err] = Run({"--headless", "--frames", "900", "--input", script.string(), "--data-dir", data.string()});
+  EXPECT_EQ(status, ExitCode::Error);
+  EXPECT_NE(err.find("pathpaw: progress could not be saved in " + data.string()), std::string::npos) << err;
+}
+
+// The terminal closing (SIGHUP) quits like SIGTERM and SIGINT: the clear
+// is saved and the status is 0. The executable runs in a child process and
+// gets the signal once it has reported the clear.
+TEST_F(RunTest, QuitSignalsSaveTheClearAndEndNormally) {
+  const auto script = dataDir / "clear.input";
+  WriteFile(script, SolutionWithoutQuit());
+  for (int sig : {SIGHUP, SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    const auto data = dataDir / ("data-" + std::to_string(sig));
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(err[1], STDERR_FILENO);
+      close(err[0]);
+      execl(PATHPAW_EXECUTABLE, PATHPAW_EXECUTABLE, "--headless", "--frames", "100000", "--input", script.c_str(),
+            "--data-dir", data.c_str(), "--verbose", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(err[1]);
+    FILE* in = fdopen(err[0], "r");
+    bool cleared = false;
+    char line[4096];
+    while (!cleared && fgets(line, sizeof line, in)) cleared = std::string(line).find("stage 1 cleared") != std::string::npos;
+    EXPECT_TRUE(cleared);
+    kill(pid, sig);
+    while (fgets(line, sizeof line, in)) {
+    }
+    fclose(in);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, ExitCode::Ok);
+    EXPECT_EQ(StoredStage(data), 2);
+  }
+  setenv("PATHPAW_DATA_DIR", dataDir.c_str(), 1);
 }
 }  // namespace
