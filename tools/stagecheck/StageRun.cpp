@@ -68,6 +68,11 @@ void CollectErrors(StageRunResult& result) {
 }
 }  // namespace
 
+long long FrameLimit(const StageRunOptions& options) {
+  const long long limit = options.maxFrames > 0 ? options.maxFrames : ScriptQuitFrame(options.script);
+  return limit > 0 ? limit : 3600;
+}
+
 long long ScriptQuitFrame(const std::string& script) {
   std::istringstream in(script);
   std::string line;
@@ -146,8 +151,7 @@ StageRunResult RunStage(const StageRunOptions& options) {
   }
   result.booted = true;
 
-  long long limit = options.maxFrames > 0 ? options.maxFrames : ScriptQuitFrame(options.script);
-  if (limit <= 0) limit = 3600;
+  const long long limit = FrameLimit(options);
   std::map<long long, std::filesystem::path> shots(options.screenshots.begin(), options.screenshots.end());
 
   GameState last = GameState::None;

@@ -46,5 +46,7 @@ struct StageRunResult {
 
 // The frame of the script's "quit" line, or 0 without one.
 long long ScriptQuitFrame(const std::string& script);
+// The frames a run plays: maxFrames, else the script's quit frame, else 3600.
+long long FrameLimit(const StageRunOptions& options);
 
 StageRunResult RunStage(const StageRunOptions& options);

@@ -22,6 +22,7 @@
 #include "tools/stagecheck/StageLint.h"
 #include "tools/stagecheck/StagePlanner.h"
 #include "tools/stagecheck/SkinIcons.h"
+#include "tools/stagecheck/StageCheckInputs.h"
 #include "tools/stagecheck/StageCheckOptions.h"
 #include "tools/stagecheck/StageRun.h"
 #include "tools/stagecheck/StageSweep.h"
@@ -38,14 +39,6 @@ int Usage() {
                "       stagecheck [--content DIR] --icons DIR [--icon-size N] [--sheet FILE]\n"
                "       stagecheck [--content DIR] --lint-skins NAME...\n");
   return 2;
-}
-
-std::string ReadText(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + file);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 void PrintRun(const char* what, const StageRunResult& r) {
@@ -67,6 +60,12 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::fprintf(stderr, "stagecheck: %s\n", e.what());
     return Usage();
+  }
+  try {
+    CheckInputs(opts);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "stagecheck: %s\n", e.what());
+    return 2;
   }
   try {
     return Check(opts);
@@ -116,7 +115,8 @@ static int Check(const StageCheckOptions& opts) {
     try {
       const auto names = StagePrefabNames(content);
       if (solve > static_cast<int>(names.size())) throw std::runtime_error("no stage " + std::to_string(solve));
-      const StagePlan plan = ParsePlan(ReadText(planFile), planFile);
+      const StagePlan plan = ParsePlan(ReadInputFile(planFile, "plan"), planFile);
+      if (plan.strokes.empty()) throw std::runtime_error("plan " + planFile + " has no strokes");
       const PlanResult r = SolvePlan(content, solve, names[static_cast<size_t>(solve - 1)], plan);
       std::printf("%s", r.report.c_str());
       if (!outFile.empty()) {
@@ -143,7 +143,8 @@ static int Check(const StageCheckOptions& opts) {
     o.height = height;
     o.stopAtGoal = !keepGoing;
     try {
-      o.script = ReadText(script);
+      o.script = ReadInputFile(script, "script");
+      CheckShotFrames(opts, FrameLimit(o));
     } catch (const std::exception& e) {
       std::fprintf(stderr, "stagecheck: %s\n", e.what());
       return 2;
@@ -152,6 +153,13 @@ static int Check(const StageCheckOptions& opts) {
     const StageRunResult r = RunStage(o);
     std::printf("stage %d %s\n", run, r.stageName.c_str());
     PrintRun("script", r);
+    // A run that ended at the goal before a shot's frame took no picture.
+    try {
+      CheckShotFrames(opts, r.frames);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "stagecheck: %s\n", e.what());
+      return 1;
+    }
     return r.goal ? 0 : 1;
   }
 
