@@ -46,6 +46,12 @@ class GameFixture : public ::testing::Test {
     ASSERT_TRUE(WaitFor([&] { return gm() && gm()->gameState() == GameState::Title; }, 10));
   }
   static void ForgetProcessState() { GameHost::ForgetProcessState(); }
+  // A data folder with nothing saved, and a new process: a save never
+  // lowers the stored stage, so cases that start lower begin from here.
+  void EraseSavedData() {
+    ForgetProcessState();
+    for (const auto& e : std::filesystem::directory_iterator(dataDir)) std::filesystem::remove_all(e.path());
+  }
   GameManager* gm() const { return FindObjectOfType<GameManager>(); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) host->RunFrame();

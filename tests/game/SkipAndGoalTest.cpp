@@ -152,7 +152,7 @@ TEST_F(SkipAndGoalTest, StageNumbersAreHeldToTheirRangeAndTheLastOneRepeats) {
   };
   for (auto [saved, played] : cases) {
     SCOPED_TRACE(saved);
-    ForgetProcessState();
+    EraseSavedData();
     GameDataManager::GameData().stage = saved;
     GameDataManager::SaveGameData();
     ASSERT_NO_FATAL_FAILURE(Launch());
@@ -176,7 +176,7 @@ TEST_F(SkipAndGoalTest, ClearedStageIsSavedOnQuitAndInTheBackground) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ForgetProcessState();
+    EraseSavedData();
     GameDataManager::GameData().stage = 2;  // clearing 2 unlocks and equips skin 2
     GameDataManager::SaveGameData();
     ASSERT_NO_FATAL_FAILURE(Launch());
