@@ -77,9 +77,17 @@ const std::vector<Variable>& Variables() {
       {"PATHPAW_CIPHER_KEY", "key text of the saved record's cipher (default: the content setting)"},
       {"PATHPAW_NTP_SERVERS", "time servers asked in order, comma separated (default: settings/network.json)"},
       {"PATHPAW_NTP_PORT", "UDP port of the time servers (default 123)"},
-      {"PATHPAW_OFFLINE", "1: report no internet, so the clock check asks no server"},
+      {"PATHPAW_OFFLINE", "1 (true, yes, on): report no internet, so the clock check asks no server"},
+      {"PATHPAW_AD_APP_KEY", "application key of the ad network (default: settings/keys.json)"},
+      {"PATHPAW_ATTRIBUTION_KEY", "install-attribution key (default: settings/keys.json)"},
+      {"PATHPAW_ANALYTICS", "0 (false, no, off): write no analytics or attribution events (default: on)"},
+      {"PATHPAW_TRACKING_AUTHORIZATION", "tracking answer: authorized, denied, restricted or notDetermined"},
+      {"", "(default: settings/services.json, else denied)"},
+      {"PATHPAW_PLATFORM", "platform the analytics start-up reports: android or ios (default: android)"},
+      {"PATHPAW_HOUSE_AD_FAILURE", "house ads fail to test the game: none, load or show (default: none)"},
       {"PATHPAW_SAFE_AREA", "safe-area insets in pixels, \"left,right,top,bottom\""},
       {"PATHPAW_FONT", "TrueType font file for texts (PATHPAW_FONT_BOLD: for bold texts)"},
+      {"TMPDIR", "folder of the scratch data folder of --input (default /tmp)"},
       {"SDL_VIDEODRIVER", "\"offscreen\" runs any window headless"},
       {"SDL_AUDIODRIVER", "\"dummy\" plays silently"},
   };
@@ -105,7 +113,7 @@ std::string CommandLine::Usage() {
       "  3  replay drift: the game's state differed from the replay's checkpoint\n"
       "\n"
       "environment:\n";
-  for (const Variable& v : Variables()) u += "  " + Padded(v.name, 20) + "  " + v.help + "\n";
+  for (const Variable& v : Variables()) u += "  " + Padded(v.name, 30) + "  " + v.help + "\n";
   return u;
 }
 

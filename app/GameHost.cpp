@@ -2,7 +2,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <fstream>
+#include <optional>
 #include <stdexcept>
+
+#include <nlohmann/json.hpp>
 
 #include "app/PhysicsDebugView.h"
 #include "app/Replay.h"
@@ -27,6 +32,7 @@
 #include "game/data/DataModule.h"
 #include "game/data/GameDataManager.h"
 #include "game/data/LocalCacheManager.h"
+#include "game/data/SpreadsheetDataManager.h"
 #include "game/data/VeltaStorageManager.h"
 #include "game/play/DebugOption.h"
 #include "game/play/GameFlowComponents.h"
@@ -56,20 +62,55 @@ void RegisterAllModules() {
 }
 
 namespace {
-// A missing content folder would otherwise run as a black window: refuse it
-// before any system starts.
-void CheckContentFolder(const std::filesystem::path& root, const std::vector<std::string>& scenes) {
-  namespace fs = std::filesystem;
+namespace fs = std::filesystem;
+
+// A settings file as JSON; none when it is absent. A file that is there but
+// does not read is an error: running on would give an empty world.
+std::optional<nlohmann::json> ReadSettings(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return std::nullopt;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error(file.string() + " cannot be read");
+  auto j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) throw std::runtime_error(file.string() + " is damaged (not a JSON object)");
+  return j;
+}
+
+// A missing content folder would otherwise run as a black window, and
+// damaged settings as an empty world: refuse them before any system starts.
+void CheckContentFolder(const fs::path& root, const std::vector<std::string>& scenes) {
   std::error_code ec;
   if (!fs::is_directory(root, ec))
     throw std::runtime_error("content folder " + root.string() +
                              " is missing (build the content target or set PATHPAW_CONTENT_DIR)");
   if (access(root.c_str(), R_OK | X_OK) != 0) throw std::runtime_error("content folder " + root.string() + " cannot be read");
   const fs::path build = root / "settings" / "build.json";
+  if (!fs::exists(build, ec)) throw std::runtime_error(build.string() + " is missing");
+  ReadSettings(build);
   if (scenes.empty()) throw std::runtime_error(build.string() + " lists no scenes");
   const fs::path first = root / "Scenes" / (scenes.front() + ".json");
   if (!fs::is_regular_file(first, ec) || access(first.c_str(), R_OK) != 0)
     throw std::runtime_error("first scene '" + scenes.front() + "' has no readable file " + first.string());
+  const fs::path layers = root / "settings" / "layers.json";
+  if (auto j = ReadSettings(layers)) {
+    const auto it = j->find("layers");
+    const bool names = it != j->end() && it->is_array() && it->size() <= 32 &&
+                       std::all_of(it->begin(), it->end(), [](const nlohmann::json& n) { return n.is_string(); });
+    if (!names) throw std::runtime_error(layers.string() + " is damaged (\"layers\" must list at most 32 names)");
+  }
+  ReadSettings(root / "settings" / "keys.json");
+}
+
+// The master data is enciphered with the record's key: a key that does not
+// read it (PATHPAW_CIPHER_KEY wrong, keys.json without one) would start a
+// world with no stages.
+void CheckCipherKey() {
+  try {
+    SpreadsheetDataManager::LoadData("DownloadDate");
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string("the cipher key does not read the master data (check PATHPAW_CIPHER_KEY "
+                                         "and settings/keys.json): ") + e.what());
+  }
 }
 }  // namespace
 
@@ -82,6 +123,7 @@ GameHost::GameHost(const GameHostOptions& options) {
     eo.clock = std::make_unique<RealClock>();
   engine_ = std::make_unique<Engine>(std::move(eo));
   CheckContentFolder(engine_->contentRoot(), engine_->buildScenes());
+  CheckCipherKey();
 
   // Before the modules, which would otherwise add a silent one: headless
   // runs mix on the frame clock, so every run hears the same thing.

@@ -18,12 +18,22 @@
 #include "game/data/GameDataManager.h"
 
 namespace {
+// $TMPDIR when it names a folder, else /tmp (an empty or wrong TMPDIR is
+// passed over with a warning rather than failing the run).
+std::filesystem::path TempFolder() {
+  const char* env = std::getenv("TMPDIR");
+  std::error_code ec;
+  if (env && *env && std::filesystem::is_directory(env, ec)) return env;
+  if (env) Log::Warning(std::string("TMPDIR '") + env + "' is not a folder; using /tmp");
+  return "/tmp";
+}
+
 // A data folder of the run's own, removed afterwards: a script or replay
 // never reads or changes the player's saved data unless --data-dir says so.
 class ScratchDataFolder {
  public:
   ScratchDataFolder() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "pathpaw-replay-XXXXXX").string();
+    std::string tmpl = (TempFolder() / "pathpaw-replay-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("cannot make a scratch data folder in " + tmpl);
     path_ = tmpl;
     if (const char* old = std::getenv("PATHPAW_DATA_DIR")) previous_ = old;

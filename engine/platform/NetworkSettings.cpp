@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +15,18 @@ namespace {
 const char* Env(const char* name) {
   const char* v = std::getenv(name);
   return v && *v ? v : nullptr;
+}
+
+// The settings are read again by every check; a setting that is wrong is
+// said once per run, not at every read.
+void ReportOnce(const std::string& text) {
+  static std::mutex mutex;
+  static std::set<std::string> said;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!said.insert(text).second) return;
+  }
+  Log::Error(text);
 }
 
 bool ParsePort(const std::string& text, uint16_t& out) {
@@ -40,7 +54,7 @@ NetworkSettings NetworkSettings::Load(const std::filesystem::path& contentRoot) 
   if (auto read = SettingsFile::Read("network.json", contentRoot)) {
     const nlohmann::json& j = *read;
     if (!j.is_object()) {
-      Log::Error("settings/network.json is not a JSON object");
+      ReportOnce("settings/network.json is not a JSON object");
     } else {
       if (auto it = j.find("ntpServers"); it != j.end() && it->is_array()) {
         for (const auto& h : *it)
@@ -50,7 +64,7 @@ NetworkSettings NetworkSettings::Load(const std::filesystem::path& contentRoot) 
         if (it->is_number_unsigned() && it->get<unsigned>() >= 1 && it->get<unsigned>() <= 65535)
           s.ntpPort = static_cast<uint16_t>(it->get<unsigned>());
         else
-          Log::Error("settings/network.json: ntpPort must be a port number from 1 to 65535");
+          ReportOnce("settings/network.json: ntpPort must be a port number from 1 to 65535, not " + it->dump());
       }
       if (auto it = j.find("forceOffline"); it != j.end() && it->is_boolean()) s.forceOffline = it->get<bool>();
     }
@@ -58,17 +72,17 @@ NetworkSettings NetworkSettings::Load(const std::filesystem::path& contentRoot) 
   if (const char* v = Env("PATHPAW_NTP_SERVERS")) {
     auto hosts = SplitHosts(v);
     if (hosts.empty())
-      Log::Error("PATHPAW_NTP_SERVERS must name at least one host");
+      ReportOnce("PATHPAW_NTP_SERVERS must name at least one host, not '" + std::string(v) + "'");
     else
       s.ntpServers = std::move(hosts);
   }
   if (const char* v = Env("PATHPAW_NTP_PORT"); v && !ParsePort(v, s.ntpPort))
-    Log::Error("PATHPAW_NTP_PORT must be a port number from 1 to 65535");
+    ReportOnce("PATHPAW_NTP_PORT must be a port number from 1 to 65535, not '" + std::string(v) + "'");
   if (const char* v = Env("PATHPAW_OFFLINE")) {
     if (auto flag = SettingsFile::ParseFlag(v))
       s.forceOffline = *flag;
     else
-      Log::Error("PATHPAW_OFFLINE must be 1 or 0");
+      ReportOnce("PATHPAW_OFFLINE must be 1, true, yes or on, or 0, false, no or off, not '" + std::string(v) + "'");
   }
   return s;
 }

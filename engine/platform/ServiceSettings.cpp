@@ -1,5 +1,6 @@
 #include "engine/platform/ServiceSettings.h"
 
+#include "engine/core/Log.h"
 #include "engine/platform/SettingsFile.h"
 
 std::optional<std::string> ServiceSettings::Find(const std::string& member, const std::string& envVar,
@@ -16,5 +17,8 @@ bool ServiceSettings::Flag(const std::string& member, const std::string& envVar,
                            const std::filesystem::path& contentRoot) {
   auto v = Find(member, envVar, contentRoot);
   if (!v) return fallback;
-  return SettingsFile::ParseFlag(*v).value_or(fallback);
+  if (auto flag = SettingsFile::ParseFlag(*v)) return *flag;
+  Log::Warning(member + " setting '" + *v + "' is not 1, true, yes or on, or 0, false, no or off; " +
+               (fallback ? "on" : "off") + " is used");
+  return fallback;
 }

@@ -300,6 +300,10 @@ std::shared_ptr<Font> Font::Default() {
   if (d.font) return d.font;
   if (d.searched) return nullptr;
   d.searched = true;
+  // A setting that names no file is passed over, and said so.
+  for (const char* var : {"PATHPAW_FONT", "PATHPAW_FONT_BOLD"})
+    if (const char* env = std::getenv(var); env && !IsFile(env))
+      Log::Warning(std::string(var) + " names '" + env + "', which is not a file; it is not used");
   // The first candidate that opens and draws; each damaged one is reported.
   auto pick = [](bool bold) -> std::filesystem::path {
     for (const auto& p : DefaultCandidates(bold)) {

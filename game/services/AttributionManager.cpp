@@ -25,7 +25,7 @@ void AttributionManager::Awake() {
         "attribution off: the attribution key setting (attributionKey) is missing or not 32 upper-case letters and "
         "digits");
   else
-    Log::Info("attribution key " + AttributionSdk::KeyId(*key_));
+    Log::Debug("attribution key " + AttributionSdk::KeyId(*key_));
 }
 
 void AttributionManager::Start() { AttributionConnect(); }

@@ -83,6 +83,8 @@ TEST(CommandLineTest, UsageNamesEveryOptionExitStatusAndVariable) {
                            "--audio-out FILE", "--data-dir DIR", "--verbose", "--version", "--help", "  1  error", "  2  usage",
                            "  3  replay drift", "PATHPAW_DATA_DIR", "XDG_DATA_HOME", "PATHPAW_CONTENT_DIR",
                            "PATHPAW_CIPHER_KEY", "PATHPAW_SAFE_AREA", "PATHPAW_FONT", "PATHPAW_NTP_SERVERS",
-                           "PATHPAW_NTP_PORT", "PATHPAW_OFFLINE", "SDL_VIDEODRIVER"})
+                           "PATHPAW_NTP_PORT", "PATHPAW_OFFLINE", "SDL_VIDEODRIVER", "PATHPAW_AD_APP_KEY",
+                           "PATHPAW_ANALYTICS", "PATHPAW_ATTRIBUTION_KEY", "PATHPAW_HOUSE_AD_FAILURE", "PATHPAW_PLATFORM",
+                           "PATHPAW_TRACKING_AUTHORIZATION", "PATHPAW_FONT_BOLD", "TMPDIR"})
     EXPECT_NE(u.find(word), std::string::npos) << word;
 }

@@ -63,7 +63,13 @@ TEST_F(RunTest, AMissingOrBrokenContentFolderIsAnErrorNotABlackWindow) {
     std::string message;
   } cases[] = {
       {"missing folder", [] {}, "content folder " + root.string() + " is missing"},
-      {"no build settings", [&] { std::filesystem::create_directories(root); }, root.string() + "/settings/build.json lists no scenes"},
+      {"no build settings", [&] { std::filesystem::create_directories(root); }, root.string() + "/settings/build.json is missing"},
+      {"build settings that are not JSON",
+       [&] { WriteFile(root / "settings/build.json", "scenes: Main"); },
+       root.string() + "/settings/build.json is damaged (not a JSON object)"},
+      {"build settings without scenes",
+       [&] { WriteFile(root / "settings/build.json", R"({"scenes": []})"); },
+       root.string() + "/settings/build.json lists no scenes"},
       {"first scene without a file",
        [&] { WriteFile(root / "settings/build.json", R"({"scenes": ["Main"]})"); },
        "first scene 'Main' has no readable file " + root.string() + "/Scenes/Main.json"},
@@ -73,7 +79,35 @@ TEST_F(RunTest, AMissingOrBrokenContentFolderIsAnErrorNotABlackWindow) {
          WriteFile(root / "Scenes/Main.json", "{ not json");
        },
        "first scene 'Main' did not load"},
+      {"damaged layer names",
+       [&] {
+         std::filesystem::copy(shipped, root, std::filesystem::copy_options::recursive);
+         WriteFile(root / "settings/layers.json", R"({"layers": ["Default", 5]})");
+       },
+       root.string() + "/settings/layers.json is damaged (\"layers\" must list at most 32 names)"},
+      {"damaged key settings",
+       [&] {
+         std::filesystem::copy(shipped, root, std::filesystem::copy_options::recursive);
+         WriteFile(root / "settings/keys.json", R"({"cipherKey": "rnm)");
+       },
+       root.string() + "/settings/keys.json is damaged (not a JSON object)"},
+      {"key settings without the cipher key",
+       [&] {
+         std::filesystem::copy(shipped, root, std::filesystem::copy_options::recursive);
+         WriteFile(root / "settings/keys.json", R"({"adAppKey": "5c3e9a17b"})");
+       },
+       "the cipher key does not read the master data (check PATHPAW_CIPHER_KEY and settings/keys.json): "
+       "master data 'Data/DownloadDate' does not decipher: the cipher key setting is missing"},
+      {"a cipher key that is not the content's",
+       [&] {
+         std::filesystem::copy(shipped, root, std::filesystem::copy_options::recursive);
+         setenv("PATHPAW_CIPHER_KEY", "0123456789abcdef-not-the-key", 1);
+       },
+       "the cipher key does not read the master data (check PATHPAW_CIPHER_KEY and settings/keys.json): "
+       "master data 'Data/DownloadDate' does not decipher"},
   };
+  const char* key = std::getenv("PATHPAW_CIPHER_KEY");
+  const std::string keyBefore = key ? key : "";
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all(root);
@@ -82,6 +116,10 @@ TEST_F(RunTest, AMissingOrBrokenContentFolderIsAnErrorNotABlackWindow) {
     auto [status, err] = Run({"--headless", "--frames", "5", "--data-dir", (dataDir / "data").string()});
     EXPECT_EQ(status, ExitCode::Error);
     EXPECT_NE(err.find("pathpaw: " + c.message), std::string::npos) << err;
+    if (keyBefore.empty())
+      unsetenv("PATHPAW_CIPHER_KEY");
+    else
+      setenv("PATHPAW_CIPHER_KEY", keyBefore.c_str(), 1);
   }
 }
 
@@ -258,5 +296,42 @@ TEST_F(RunTest, QuitSignalsSaveTheClearAndEndNormally) {
     EXPECT_EQ(StoredStage(data), 2);
   }
   setenv("PATHPAW_DATA_DIR", dataDir.c_str(), 1);
+}
+
+// A setting that is wrong is said (once) and the documented fallback is
+// used; lines a player has no use for stay off the terminal.
+TEST_F(RunTest, WrongSettingsAreSaidAndRoutineLinesStayOffTheTerminal) {
+  const auto script = dataDir / "taps.input";
+  WriteFile(script, "20 tap 50% 40%\n40 tap 50% 40%\n60 quit\n");
+  struct Var {
+    const char* name;
+    const char* value;
+    std::string said;  // empty: nothing
+  } vars[] = {
+      {"PATHPAW_ANALYTICS", "maybe", "analytics setting 'maybe' is not 1, true, yes or on, or 0, false, no or off; on is used"},
+      {"TMPDIR", "", "TMPDIR '' is not a folder; using /tmp"},
+      {"PATHPAW_OFFLINE", "sometimes", "PATHPAW_OFFLINE must be 1, true, yes or on, or 0, false, no or off, not 'sometimes'"},
+  };
+  std::vector<std::pair<std::string, std::optional<std::string>>> before;
+  for (const auto& v : vars) {
+    const char* old = std::getenv(v.name);
+    before.emplace_back(v.name, old ? std::optional<std::string>(old) : std::nullopt);
+    setenv(v.name, v.value, 1);
+  }
+  auto [status, err] = Run({"--headless", "--frames", "100", "--input", script.string()});
+  for (const auto& [name, value] : before)
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  EXPECT_EQ(status, ExitCode::Ok) << err;
+  for (const auto& v : vars) {
+    const size_t at = err.find(v.said);
+    EXPECT_NE(at, std::string::npos) << v.said << " in\n" << err;
+    if (at != std::string::npos) {
+      EXPECT_EQ(err.find(v.said, at + 1), std::string::npos) << "said twice: " << v.said;
+    }
+  }
+  for (const char* routine : {"attribution key", "Vibration:"}) EXPECT_EQ(err.find(routine), std::string::npos) << err;
 }
 }  // namespace

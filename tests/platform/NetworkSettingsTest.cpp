@@ -61,6 +61,20 @@ TEST_F(NetworkSettingsTest, BadValuesAreLoggedAndSkipped) {
   }
 }
 
+// Every check reads the settings again; a wrong one is said once a run.
+TEST_F(NetworkSettingsTest, EachWrongSettingIsSaidOncePerRun) {
+  content.Write("settings/network.json", R"({"ntpPort": "x"})");
+  setenv("PATHPAW_NTP_PORT", "99999", 1);
+  setenv("PATHPAW_OFFLINE", "perhaps", 1);
+  Log::Clear();
+  for (int i = 0; i < 4; ++i) NetworkSettings::Load(content.path());
+  EXPECT_EQ(Log::Count("settings/network.json: ntpPort must be a port number from 1 to 65535, not \"x\""), 1u);
+  EXPECT_EQ(Log::Count("PATHPAW_NTP_PORT must be a port number from 1 to 65535, not '99999'"), 1u);
+  EXPECT_EQ(Log::Count("PATHPAW_OFFLINE must be 1, true, yes or on, or 0, false, no or off, not 'perhaps'"), 1u);
+  unsetenv("PATHPAW_NTP_PORT");
+  unsetenv("PATHPAW_OFFLINE");
+}
+
 TEST_F(NetworkSettingsTest, ShippedSettingsNameTwoServersOnPort123) {
   const auto s = NetworkSettings::Load();
   EXPECT_EQ(s.ntpServers.size(), 2u);

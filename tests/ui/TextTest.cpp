@@ -329,6 +329,25 @@ TEST(FontTest, ADamagedDefaultFontSettingFallsBackToTheNextCandidate) {
   std::filesystem::remove(file);
 }
 
+TEST(FontTest, AFontSettingThatNamesNoFileIsSaidAndPassedOver) {
+  const char* old = std::getenv("PATHPAW_FONT");
+  const std::string before = old ? old : "";
+  setenv("PATHPAW_FONT", "/nonexistent/pathpaw/font.ttf", 1);
+  Font::SetDefaultPaths({});
+  Log::Clear();
+  EXPECT_TRUE(Font::Default()) << "the next candidate is used";
+  bool said = false;
+  for (const LogEntry& e : Log::Recent())
+    said |= e.level == LogLevel::Warning &&
+            e.text == "PATHPAW_FONT names '/nonexistent/pathpaw/font.ttf', which is not a file; it is not used";
+  EXPECT_TRUE(said);
+  if (old)
+    setenv("PATHPAW_FONT", before.c_str(), 1);
+  else
+    unsetenv("PATHPAW_FONT");
+  Font::SetDefaultPaths({});
+}
+
 TEST_F(UITest, UiLabelDrawsItsOwnOutline) {
   Canvas* canvas = MakeCanvas();
   GameObject* go = CreateUIObject("Label", canvas->transform());
