@@ -72,7 +72,17 @@ std::string ScriptInputSource::ReadFile(const std::filesystem::path& file, const
   return text;
 }
 
-ScriptInputSource::ScriptInputSource(const std::string& text, const std::string& origin) { Parse(text, origin); }
+ScriptInputSource::ScriptInputSource(const std::string& text, const std::string& origin) {
+  Parse(text, origin);
+  // Indexed by when they fall due, so a frame looks at its own steps only,
+  // not at every step of a long script.
+  for (size_t i = 0; i < steps_.size(); ++i) (steps_[i].bySeconds ? bySeconds_ : byFrame_).push_back(i);
+  std::stable_sort(byFrame_.begin(), byFrame_.end(), [&](size_t a, size_t b) {
+    return steps_[a].frame + steps_[a].offset < steps_[b].frame + steps_[b].offset;
+  });
+  std::stable_sort(bySeconds_.begin(), bySeconds_.end(),
+                   [&](size_t a, size_t b) { return steps_[a].seconds < steps_[b].seconds; });
+}
 
 std::unique_ptr<ScriptInputSource> ScriptInputSource::FromFile(const std::filesystem::path& file) {
   return std::make_unique<ScriptInputSource>(ReadFile(file, "input script"), file.string());
@@ -197,23 +207,32 @@ void ScriptInputSource::Parse(std::string_view text, const std::string& origin) 
   }
 }
 
-bool ScriptInputSource::finished() const {
-  return std::all_of(steps_.begin(), steps_.end(), [](const Step& s) { return s.phase == Step::Phase::Done; });
-}
+bool ScriptInputSource::finished() const { return done_ == steps_.size(); }
 
 void ScriptInputSource::Poll(const InputPollTime& now, std::vector<InputEvent>& out) {
-  using P = Step::Phase;
-  for (auto& s : steps_) {
-    if (s.phase != P::Waiting) continue;
-    const bool reached = s.bySeconds ? now.seconds + 1e-9 >= s.seconds : now.frame >= s.frame;
-    if (!reached) continue;
-    s.fireFrame = (s.bySeconds ? now.frame : s.frame) + s.offset;
-    s.phase = P::Armed;
+  std::vector<size_t> due;
+  // One due in a frame that was never polled (polling began late) goes out
+  // now rather than never.
+  for (; nextByFrame_ < byFrame_.size(); ++nextByFrame_) {
+    const Step& s = steps_[byFrame_[nextByFrame_]];
+    if (s.frame + s.offset > now.frame) break;
+    due.push_back(byFrame_[nextByFrame_]);
   }
-  // Due steps go out in file order; one due in a frame that was never polled
-  // (polling began late) goes out now rather than never.
-  for (auto& s : steps_) {
-    if (s.phase != P::Armed || s.fireFrame > now.frame) continue;
+  // A time in seconds is reached in the first frame at or after it; its
+  // offsets count from that frame.
+  for (; nextBySeconds_ < bySeconds_.size(); ++nextBySeconds_) {
+    const size_t i = bySeconds_[nextBySeconds_];
+    if (now.seconds + 1e-9 < steps_[i].seconds) break;
+    armed_.emplace(now.frame + steps_[i].offset, i);
+  }
+  while (!armed_.empty() && armed_.begin()->first <= now.frame) {
+    due.push_back(armed_.begin()->second);
+    armed_.erase(armed_.begin());
+  }
+  // Due steps go out in file order.
+  std::sort(due.begin(), due.end());
+  for (size_t i : due) {
+    const Step& s = steps_[i];
     InputEvent e;
     e.type = s.type;
     e.key = s.key;
@@ -226,6 +245,6 @@ void ScriptInputSource::Poll(const InputPollTime& now, std::vector<InputEvent>& 
     }
     e.position = lastPointer_;
     out.push_back(e);
-    s.phase = P::Done;
   }
+  done_ += due.size();
 }

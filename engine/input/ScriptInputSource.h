@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,11 +64,15 @@ class ScriptInputSource : public InputSource {
     Coord x, y;
     bool hasPoint = false;
     KeyCode key = KeyCode::None;
-    enum class Phase { Waiting, Armed, Done } phase = Phase::Waiting;
-    long long fireFrame = 0;
   };
   void Parse(std::string_view text, const std::string& origin);
 
   std::vector<Step> steps_;
+  // Indices of steps_ by the frame they fall due (frame steps) and by time
+  // (steps in seconds), each with the first one not yet out.
+  std::vector<size_t> byFrame_, bySeconds_;
+  size_t nextByFrame_ = 0, nextBySeconds_ = 0;
+  std::set<std::pair<long long, size_t>> armed_;  // steps in seconds reached: (frame due, index)
+  size_t done_ = 0;
   Vector2 lastPointer_;
 };

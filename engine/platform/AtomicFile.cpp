@@ -89,7 +89,7 @@ void AtomicFile::Write(const fs::path& path, std::string_view bytes) {
   PersistentStorage::Flush();
 }
 
-std::optional<std::string> AtomicFile::Read(const fs::path& path) {
+std::optional<std::string> AtomicFile::Read(const fs::path& path, size_t maxBytes) {
   Fd f;
   f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (f.fd < 0) {
@@ -98,6 +98,10 @@ std::optional<std::string> AtomicFile::Read(const fs::path& path) {
   }
   struct stat st {};
   if (::fstat(f.fd, &st) == 0 && S_ISDIR(st.st_mode)) throw IOException(EISDIR, "cannot read " + path.string());
+  auto tooLarge = [&] {
+    return IOException(EFBIG, path.string() + " is larger than " + std::to_string(maxBytes) + " bytes; not read");
+  };
+  if (st.st_size > 0 && static_cast<unsigned long long>(st.st_size) > maxBytes) throw tooLarge();
   std::string out;
   char buf[16384];
   for (;;) {
@@ -108,6 +112,7 @@ std::optional<std::string> AtomicFile::Read(const fs::path& path) {
     }
     if (n == 0) break;
     out.append(buf, static_cast<size_t>(n));
+    if (out.size() > maxBytes) throw tooLarge();  // it grew while read
   }
   return out;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,8 +16,9 @@ class AtomicFile {
   static void Write(const std::filesystem::path& path, std::string_view bytes);
 
   // The whole file, or nullopt when it does not exist. Throws IOException
-  // when it exists but cannot be read.
-  static std::optional<std::string> Read(const std::filesystem::path& path);
+  // when it exists but cannot be read, and when it holds more than maxBytes
+  // (errno EFBIG): nothing is read then.
+  static std::optional<std::string> Read(const std::filesystem::path& path, size_t maxBytes = SIZE_MAX);
 
   // Where Write stages the new content of path.
   static std::filesystem::path TempPath(const std::filesystem::path& path);

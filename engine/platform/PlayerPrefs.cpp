@@ -77,8 +77,16 @@ Store& Loaded() {
   AtomicFile::RemoveStale(p);
   std::optional<std::string> text;
   try {
-    text = AtomicFile::Read(p);
+    text = AtomicFile::Read(p, PlayerPrefs::MaxFileBytes);
   } catch (const IOException& e) {
+    if (e.errnoValue() == EFBIG) {
+      // Set aside whole like a damaged file: the store starts empty.
+      std::error_code ec;
+      fs::rename(p, DamagedPath(p), ec);
+      Log::Warning(std::string("preference file ") + e.what() +
+                   (ec ? std::string() : "; moved aside as " + DamagedPath(p).filename().string()));
+      return s;
+    }
     Log::Warning(std::string("preference store unreadable: ") + e.what());
     s.readError = e.what();
     return s;
@@ -101,7 +109,7 @@ Store& Loaded() {
 
 std::optional<std::string> PlayerPrefs::ReadStored(const std::string& key) {
   try {
-    const auto text = AtomicFile::Read(FilePath());
+    const auto text = AtomicFile::Read(FilePath(), MaxFileBytes);
     if (!text) return std::nullopt;
     const auto j = nlohmann::json::parse(*text, nullptr, false);
     if (!j.is_object()) return std::nullopt;

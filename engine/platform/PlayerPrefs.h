@@ -23,6 +23,8 @@ class PlayerPrefs {
   static void Save();
 
   static std::filesystem::path FilePath();
+  // A larger file is not read: it is set aside as damaged.
+  static constexpr size_t MaxFileBytes = size_t{4} << 20;
   // The value as the file on disk holds it now, past the in-memory copy;
   // none when the file or the key is missing or the file does not read.
   static std::optional<std::string> ReadStored(const std::string& key);

@@ -163,7 +163,8 @@ std::optional<GameData> GameDataManager::ReadStoredRecord() {
     }
   };
   try {
-    if (auto file = AtomicFile::Read(VeltaStorageManager::ToPath(VeltaStorageFilename::Main_Data)))
+    if (auto file = AtomicFile::Read(VeltaStorageManager::ToPath(VeltaStorageFilename::Main_Data),
+                                     VeltaStorageManager::MaxFileBytes))
       for (const auto& entry : VeltaStorageManager::DeserializeList(*file))
         if (entry.tag == Const::GameDataTag) {
           consider(entry.Load<std::string>());

@@ -74,7 +74,20 @@ std::vector<VeltaStorageManager::DataSet> VeltaStorageManager::DeserializeList(s
 
 std::vector<VeltaStorageManager::DataSet> VeltaStorageManager::LoadList(VeltaStorageFilename filename) {
   const auto path = ToPath(filename);
-  auto text = AtomicFile::Read(path);
+  std::optional<std::string> text;
+  try {
+    text = AtomicFile::Read(path, MaxFileBytes);
+  } catch (const IOException& e) {
+    if (e.errnoValue() != EFBIG) throw;
+    // Too large to copy: moved aside whole, so the next save does not
+    // replace it unseen.
+    std::filesystem::path aside = path;
+    aside += ".damaged";
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    Log::Warning(std::string(e.what()) + (ec ? std::string() : "; moved aside as " + aside.filename().string()));
+    throw JsonValueError("storage file " + path.string() + " is damaged: " + e.what());
+  }
   if (!text) return {};
   try {
     return DeserializeList(*text);

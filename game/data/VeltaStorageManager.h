@@ -47,6 +47,9 @@ class VeltaStorageManager {
   };
 
   static inline const std::string FileExtension = ".velta";
+  // A storage file holds a handful of small entries; a larger one is not
+  // read (it is set aside as damaged) rather than read whole into memory.
+  static constexpr size_t MaxFileBytes = size_t{1} << 20;
 
   static std::filesystem::path ToPath(VeltaStorageFilename filename);
   // Forgets every cached file; the next access reads it from disk again.

@@ -466,3 +466,34 @@ TEST_F(GameDataManagerTest, ASaveThatStoresNothingIsReportedAndTriedAgain) {
     EXPECT_EQ(GameDataManager::GameData().stage, 6);
   }
 }
+
+// A storage file far larger than its few entries can make is not read into
+// memory: it is moved aside as damaged and the usual fallback applies.
+TEST_F(GameDataManagerTest, OversizedStorageFilesAreSetAsideUnread) {
+  struct Case {
+    const char* file;
+    std::function<void()> check;  // the fallback in use
+  } cases[] = {
+      {"Main_Data.velta", [] { EXPECT_EQ(GameDataManager::GameData().stage, 4) << "the backup"; }},
+      {"Settings_Data.velta", [] { EXPECT_FLOAT_EQ(VeltaStorageManager::LoadOrDefault(F::Settings_Data, "VolumeBGM", 0.5f), 0.5f); }},
+      {"Preferences/PlayerPrefs.json",
+       [] { EXPECT_FALSE(VeltaStorageManager::ExistsBackup(F::Main_Data, Const::GameDataTag)) << "an empty store"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    RestartDataLayer();
+    fs::remove_all(dir.path());
+    PutMain(RecordText(9));
+    PutBackup(RecordText(4));
+    VeltaStorageManager::Save(F::Settings_Data, "VolumeBGM", 0.25f);
+    RestartDataLayer();
+    const auto big = dir / c.file;
+    fs::resize_file(big, size_t{8} << 20);
+    const auto size = fs::file_size(big);
+    c.check();
+    EXPECT_FALSE(fs::exists(big));
+    auto aside = big;
+    aside += ".damaged";
+    EXPECT_EQ(fs::file_size(aside), size);
+  }
+}

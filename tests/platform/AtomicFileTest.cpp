@@ -32,6 +32,18 @@ TEST(AtomicFile, ReadOfMissingFileIsNulloptAndOfAFolderRaises) {
   EXPECT_THROW(AtomicFile::Read(t / "dir"), IOException);
 }
 
+TEST(AtomicFile, AReadPastItsBoundReadsNothing) {
+  TempFolder dir;
+  dir.Write("f", std::string(11, 'x'));
+  EXPECT_EQ(AtomicFile::Read(dir / "f", 11), std::string(11, 'x'));
+  try {
+    AtomicFile::Read(dir / "f", 10);
+    ADD_FAILURE() << "read past its bound";
+  } catch (const IOException& e) {
+    EXPECT_EQ(e.errnoValue(), EFBIG);
+  }
+}
+
 TEST(AtomicFile, FailedReplaceLeavesOldContentAndNoTemporary) {
   TempFolder t;
   // A folder where the file should be: the rename cannot replace it.
