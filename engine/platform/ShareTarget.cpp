@@ -2,7 +2,10 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -87,5 +90,37 @@ bool OutboxShareTarget::Write(const std::string& service, const std::string& mes
   lastImage_ = png;
   lastMessage_ = json;
   Log::Info("shared image written to " + png.string());
+  Prune();
   return true;
+}
+
+void OutboxShareTarget::Prune() const {
+  // share-<date>-<time>-<n>: by the stamp, then by n as a number.
+  struct Share {
+    std::string stamp;
+    long long n;
+    fs::path base;
+  };
+  std::vector<Share> shares;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(folder_, ec)) {
+    const std::string name = e.path().filename().string();
+    if (e.path().extension() != ".png" || name.rfind("share-", 0) != 0) continue;
+    const std::string stem = e.path().stem().string();
+    const size_t dash = stem.rfind('-');
+    char* end = nullptr;
+    const long long n = std::strtoll(stem.c_str() + dash + 1, &end, 10);
+    if (dash <= 6 || *end != '\0') continue;
+    shares.push_back({stem.substr(6, dash - 6), n, folder_ / stem});
+  }
+  if (shares.size() <= MaxShares) return;
+  std::sort(shares.begin(), shares.end(),
+            [](const Share& a, const Share& b) { return a.stamp != b.stamp ? a.stamp < b.stamp : a.n < b.n; });
+  for (size_t i = 0; i + MaxShares < shares.size(); ++i) {
+    fs::path png = shares[i].base, json = shares[i].base;
+    png += ".png";
+    json += ".json";
+    fs::remove(png, ec);
+    fs::remove(json, ec);
+  }
 }

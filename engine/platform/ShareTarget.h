@@ -29,6 +29,8 @@ class OutboxShareTarget : public ShareTarget {
   void Call(const std::string& method, const std::vector<Arg>& args) override;
 
   static std::filesystem::path DefaultFolder();
+  // The outbox keeps the last shares only; older pairs of files go.
+  static constexpr size_t MaxShares = 20;
   const std::filesystem::path& folder() const { return folder_; }
   // The image and message files of the last share that succeeded.
   const std::filesystem::path& lastImage() const { return lastImage_; }
@@ -37,6 +39,7 @@ class OutboxShareTarget : public ShareTarget {
  private:
   bool Write(const std::string& service, const std::string& message, const std::string& extra,
              const std::string& imagePath);
+  void Prune() const;
 
   ResultCallback result_;
   std::filesystem::path folder_;

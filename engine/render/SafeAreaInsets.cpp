@@ -58,5 +58,13 @@ std::string SafeAreaInsets::Check(int width, int height) const {
   if (height > 0 && top + bottom >= static_cast<float>(height))
     return "top and bottom insets " + Number(top) + " + " + Number(bottom) + " cover the screen's height " +
            std::to_string(height);
+  // A phone's notch and bars take a little of an edge; insets that leave
+  // less than half the screen leave no room to play.
+  if (width > 0 && left + right > static_cast<float>(width) / 2)
+    return "left and right insets " + Number(left) + " + " + Number(right) + " leave less than half the screen's width " +
+           std::to_string(width);
+  if (height > 0 && top + bottom > static_cast<float>(height) / 2)
+    return "top and bottom insets " + Number(top) + " + " + Number(bottom) +
+           " leave less than half the screen's height " + std::to_string(height);
   return {};
 }

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "game/audio/PlayFeedback.h"
 #include "game/audio/RequiredManagers.h"
 #include "game/shell/BackButtonManager.h"
@@ -48,10 +49,37 @@ void SettingsDialogManager::Start() {
     t->onValueChanged().AddListener([](bool on) { RequireSoundManager().SaveEnabledVoice(on); });
   if (Toggle* t = vibrationToggle.Get())
     t->onValueChanged().AddListener([](bool on) { RequireVibrationManager().SaveEnable(on); });
+  // A drag changes the volume every frame; the store is written once, when
+  // the pointer lets go (or at once for a change that is not a drag).
   if (Slider* s = bgmSlider.Get())
-    s->onValueChanged().AddListener([](float v) { RequireSoundManager().SaveVolumeBGM(v); });
+    s->onValueChanged().AddListener([this](float v) {
+      RequireSoundManager().ChangeVolumeBGM(v);
+      pendingBGM_ = v;
+      SavePendingVolumes();
+    });
   if (Slider* s = seSlider.Get())
-    s->onValueChanged().AddListener([](float v) { RequireSoundManager().SaveVolumeSE(v); });
+    s->onValueChanged().AddListener([this](float v) {
+      RequireSoundManager().ChangeVolumeSE(v);
+      pendingSE_ = v;
+      SavePendingVolumes();
+    });
+}
+
+void SettingsDialogManager::Update() { SavePendingVolumes(); }
+
+void SettingsDialogManager::OnDestroy() {
+  SavePendingVolumes(true);
+  DialogManagerParent::OnDestroy();
+}
+
+void SettingsDialogManager::SavePendingVolumes(bool evenWhileHeld) {
+  if (!evenWhileHeld && Input::GetMouseButton(0)) return;
+  if (!pendingBGM_ && !pendingSE_) return;
+  SoundManager* sm = SoundManager::ExistsInstance() ? SoundManager::Instance() : nullptr;
+  if (sm && pendingBGM_) sm->SaveVolumeBGM(*pendingBGM_);
+  if (sm && pendingSE_) sm->SaveVolumeSE(*pendingSE_);
+  pendingBGM_.reset();
+  pendingSE_.reset();
 }
 
 void SettingsDialogManager::Refresh() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Slider.h"
@@ -24,6 +26,8 @@ class SettingsDialogManager : public DialogManagerParent {
 
   void Awake() override;
   void Start() override;
+  void Update() override;
+  void OnDestroy() override;
 
   template <class F>
   static void Fields(F& f) {
@@ -40,4 +44,7 @@ class SettingsDialogManager : public DialogManagerParent {
  private:
   void Refresh();  // the controls show the managers' current settings
   void OnHided();
+  void SavePendingVolumes(bool evenWhileHeld = false);
+
+  std::optional<float> pendingBGM_, pendingSE_;  // volumes changed, not yet stored
 };

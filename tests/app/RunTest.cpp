@@ -236,6 +236,33 @@ int StoredStage(const std::filesystem::path& data) {
   return stage;
 }
 
+// A replay recorded from stage 1 played with --data-dir over a stage-5
+// record that owns skins 1-3: its clear is saved, and the record keeps its
+// stage and its skins.
+TEST_F(RunTest, AReplayOverThePlayersFolderNeverLowersTheSave) {
+  const auto data = dataDir / "player";
+  setenv("PATHPAW_DATA_DIR", data.c_str(), 1);
+  GameHost::ForgetProcessState();
+  GameData& record = GameDataManager::GameData();
+  record.stage = 5;
+  for (int id : {2, 3}) record.AddSkin(id);
+  record.ChangeSkin(3);
+  GameDataManager::SaveGameData();
+  GameHost::ForgetProcessState();
+  setenv("PATHPAW_DATA_DIR", dataDir.c_str(), 1);
+  const auto replay = dataDir / "stage1.replay";
+  WriteFile(replay, "pathpaw-replay 2\nstart stage 1 skin 1 owned 1\n" + SolutionWithoutQuit() + "800 quit\n");
+  auto [status, err] = Run({"--headless", "--frames", "900", "--input", replay.string(), "--data-dir", data.string()});
+  EXPECT_EQ(status, ExitCode::Ok) << err;
+  setenv("PATHPAW_DATA_DIR", data.c_str(), 1);
+  GameHost::ForgetProcessState();
+  EXPECT_EQ(GameDataManager::GameData().stage, 5);
+  EXPECT_EQ(GameDataManager::GameData().skinIdList, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(GameDataManager::GameData().skinId, 3);
+  GameHost::ForgetProcessState();
+  setenv("PATHPAW_DATA_DIR", dataDir.c_str(), 1);
+}
+
 TEST_F(RunTest, ASecondRunOnTheSameDataFolderSaysSoAndLeaves) {
   const auto data = dataDir / "data";
   std::filesystem::create_directories(data);

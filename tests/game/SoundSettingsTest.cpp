@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/SceneManager.h"
@@ -12,6 +14,7 @@
 #include "game/audio/SettingsDialogManager.h"
 #include "game/audio/SoundManager.h"
 #include "game/audio/VibrationManager.h"
+#include "game/data/VeltaStorageManager.h"
 #include "game/shell/BackButtonManager.h"
 #include "tests/game/GameFixture.h"
 
@@ -104,6 +107,35 @@ TEST_F(SoundSettingsTest, MusicPlaysFromTheTitleSurvivesAReloadAndSwitchingItOff
   EXPECT_FALSE(sm->IsEnabled(SoundType::BGM));
   ASSERT_NO_FATAL_FAILURE(OpenFromTheGear());
   EXPECT_FALSE(dialog()->bgmToggle->isOn()) << "the dialog shows the saved switch";
+}
+
+// A drag along a volume bar is heard at once but stored once, when the
+// pointer lets go, not at every frame of the drag.
+TEST_F(SoundSettingsTest, AVolumeDragIsStoredWhenThePointerLetsGo) {
+  Launch();
+  ASSERT_NO_FATAL_FAILURE(OpenFromTheGear());
+  Slider* bar = dialog()->seSlider.Get();
+  ASSERT_NE(bar, nullptr);
+  Vector3 corners[4];
+  static_cast<RectTransform*>(bar->transform())->GetWorldCorners(corners);
+  const float y = 0.5f * (corners[0].y + corners[2].y);
+  auto at = [&](float along) { return corners[0].x + along * (corners[2].x - corners[0].x); };
+  const auto settings = dataDir / "Settings_Data.velta";
+  auto stored = [&] {
+    std::ifstream in(settings, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string before = stored();
+  Push({Ev(InputEvent::Type::PointerMove, at(0.9f), y), Ev(InputEvent::Type::PointerDown, at(0.9f), y)});
+  for (float along : {0.8f, 0.7f, 0.6f, 0.5f, 0.4f, 0.3f}) Push({Ev(InputEvent::Type::PointerMove, at(along), y)});
+  Frames(8);
+  EXPECT_NEAR(SoundManager::Instance()->GetVolume(SoundType::SE), 0.3f, 0.1f) << "heard during the drag";
+  EXPECT_EQ(stored(), before) << "nothing stored while the pointer is held";
+  Push({Ev(InputEvent::Type::PointerUp, at(0.3f), y)});
+  Frames(2);
+  EXPECT_NE(stored(), before);
+  VeltaStorageManager::Reset();  // read the file, as the next launch would
+  EXPECT_NEAR(VeltaStorageManager::Load<float>(VeltaStorageFilename::Settings_Data, "VolumeSE"), bar->value(), 1e-6f);
 }
 
 TEST_F(SoundSettingsTest, EffectsVolumeAndVibrationAreSavedAndTheOkButtonCloses) {

@@ -36,12 +36,15 @@ TEST(SafeAreaInsets, ReadsFourFiniteInsetsThatLeaveSomeOfTheScreen) {
       {{600, 0, 0, 0}, "left and right insets 600 + 0 cover the screen's width 540"},
       {{270, 270, 0, 0}, "left and right insets 270 + 270 cover the screen's width 540"},
       {{0, 0, 1e30f, 0}, "top and bottom insets 1e+30 + 0 cover the screen's height 960"},
+      {{0, 0, 900, 0}, "top and bottom insets 900 + 0 leave less than half the screen's height 960"},
+      {{269, 270, 0, 0}, "left and right insets 269 + 270 leave less than half the screen's width 540"},
+      {{135, 135, 240, 240}, ""},  // exactly half of each side stays
   };
   for (const auto& f : fits) EXPECT_EQ(f.insets.Check(540, 960), f.error);
 }
 
 TEST_F(RenderTest, UnusableSafeAreaSettingIsRefusedWithAWarning) {
-  for (const char* env : {"nan,nan,nan,nan", "600,0,0,0", "0,0,0,1e30", "inf"}) {
+  for (const char* env : {"nan,nan,nan,nan", "600,0,0,0", "0,0,0,1e30", "inf", "0,0,900,0", "269,270,0,0"}) {
     SCOPED_TRACE(env);
     TearDown();
     setenv("PATHPAW_SAFE_AREA", env, 1);

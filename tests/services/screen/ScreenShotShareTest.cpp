@@ -319,4 +319,33 @@ TEST(OutboxShareTarget, ChooserAndUnknownCalls) {
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.path() / "out")) ++n;
   EXPECT_EQ(n, 4u) << "two shares, each its own pair of files";
 }
+
+// The outbox keeps the last shares, not every picture ever shared.
+TEST(OutboxShareTarget, KeepsTheLastTwentyShares) {
+  TempFolder folder;
+  folder.Write("pic.png", "png bytes");
+  const auto out = folder.path() / "out";
+  // Older shares from earlier runs, one a minute, numbered past 9 as well.
+  for (int i = 0; i < 25; ++i) {
+    const std::string base = "share-20260101-10" + std::string(i < 10 ? "0" : "") + std::to_string(i) + "00-" + std::to_string(i % 12 + 1);
+    folder.Write("out/" + base + ".png", "old");
+    folder.Write("out/" + base + ".json", "{}");
+  }
+  folder.Write("out/notes.txt", "not a share");
+  OutboxShareTarget outbox([](const std::string&) {}, out);
+  outbox.Call("createChooser", {std::string("new"), (folder.path() / "pic.png").string()});
+  std::vector<std::string> pngs;
+  size_t jsons = 0;
+  for (const auto& e : std::filesystem::directory_iterator(out)) {
+    if (e.path().extension() == ".png") pngs.push_back(e.path().filename().string());
+    jsons += e.path().extension() == ".json";
+  }
+  std::sort(pngs.begin(), pngs.end());
+  EXPECT_EQ(pngs.size(), OutboxShareTarget::MaxShares);
+  EXPECT_EQ(jsons, OutboxShareTarget::MaxShares);
+  EXPECT_TRUE(std::filesystem::exists(outbox.lastImage())) << "the new share stays";
+  ASSERT_FALSE(pngs.empty());
+  EXPECT_EQ(pngs.front(), "share-20260101-100600-7.png") << "the six oldest went";
+  EXPECT_TRUE(std::filesystem::exists(out / "notes.txt"));
+}
 }  // namespace
