@@ -176,7 +176,7 @@ def ui():
                color=BASE, size=44, outline=2),
         button(SAFE, "SkinListButton", "SKINS", rt((0.5, 0), None, (0, BANNER + 40), (420, 140), (0.5, 0)), None,
                color="#6C5CE7"),
-        result]}
+        result, save_note()]}
     return {"name": "Canvas", "layer": "UI", "transform": rt((0, 0), None, size=(1080, 1920), pivot=(0, 0)),
             "components": [{"type": "Canvas", "renderMode": "ScreenSpaceOverlay", "sortingOrder": 0},
                            {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
@@ -189,6 +189,17 @@ def ui():
                             "onChangeToDeviceOrientationLandscape": [
                                 {"target": {"ref": "Canvas", "component": "CanvasFitter"}, "method": "FitHeight"}]}],
             "children": [safe]}
+
+
+def save_note():
+    """Shown while the last save of the record stored nothing; hidden once one goes through."""
+    label = text("Label", "Progress could not be saved\nIt is tried again at the next save", 34, color="#FFE680",
+                 t=stretch(), outline=3, extra={"horizontalOverflow": "Wrap"})
+    label["components"][2] = {"type": "Shadow", "effectColor": "#000000AA", "effectDistance": [2, -3]}
+    label = {"name": label["name"], "active": False, **{k: v for k, v in label.items() if k != "name"}}
+    return {"name": "SaveNote", "transform": rt((0, 1), (1, 1), (0, -360), (-80, 110), (0.5, 1)),
+            "components": [{"type": "SaveFailureNote", "note": {"ref": SAFE + "/SaveNote/Label"}}],
+            "children": [label]}
 
 
 def debug_option():
