@@ -9,13 +9,13 @@
 #include <vector>
 
 namespace {
-struct Outcome {
+struct StagecheckOutcome {
   int status = -1;
   std::string err;
 };
 
 // The tool in a child process: its exit status and standard error.
-Outcome RunStagecheck(const std::vector<std::string>& args) {
+StagecheckOutcome RunStagecheckChild(const std::vector<std::string>& args) {
   int pipeFd[2];
   if (pipe(pipeFd) != 0) return {};
   fflush(nullptr);
@@ -33,7 +33,7 @@ Outcome RunStagecheck(const std::vector<std::string>& args) {
     _exit(127);
   }
   close(pipeFd[1]);
-  Outcome o;
+  StagecheckOutcome o;
   char buf[4096];
   for (ssize_t n; (n = read(pipeFd[0], buf, sizeof buf)) > 0;) o.err.append(buf, static_cast<size_t>(n));
   close(pipeFd[0]);
@@ -69,7 +69,7 @@ TEST(StageCheckInputs, InputsThatNameNothingUsableAreClearErrors) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1] + " " + (c.args.size() > 2 ? c.args.back() : ""));
-    const Outcome o = RunStagecheck(c.args);
+    const StagecheckOutcome o = RunStagecheckChild(c.args);
     EXPECT_EQ(o.status, 2) << o.err;
     EXPECT_NE(o.err.find("stagecheck: " + c.error), std::string::npos) << o.err;
   }
